@@ -1,10 +1,13 @@
 # xenoscan_layer(NAME DIR DEPS...): one library per layer, its sources globbed from DIR so
-# that adding a file never needs a build-file edit. A layer without sources yet is an
-# INTERFACE library, so the dependency graph is the same from the first commit.
+# that adding a file never needs a build-file edit. Layers are shared libraries so that the
+# component and method registrations made by static initialisers in every object file are
+# always loaded (a static archive would drop the files nothing references by symbol). A layer
+# without sources yet is an INTERFACE library, so the dependency graph is the same from the
+# first commit.
 function(xenoscan_layer name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} SHARED ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()

@@ -1,0 +1,22 @@
+#pragma once
+// The program's command line (fixed flags: tests, tools and scripts rely on them).
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    int width = 540, height = 960;
+    int frames = -1;          // -1: until the window closes (headless runs default to a demo length)
+    double fixedDt = 0;       // 0: real frame time
+    std::string screenshot;   // PNG of the last frame, or of frame K with FILE@K
+    int screenshotFrame = -1;
+    std::string dataDir;
+    std::string level;
+    std::string scene;
+    bool autoplay = false;
+    int autoplaySteps = -1;
+    std::optional<unsigned long long> seed;
+};
+
+// Parses argv; returns the exit code to stop with (help, version, bad flag) or nothing to run.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);

@@ -1,0 +1,47 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine() : _previous(g_engine) {
+    Time::Reset();
+    SceneManager::Reset();
+    g_engine = this;
+}
+
+Engine::~Engine() { g_engine = _previous; }
+
+Engine& Engine::Current() {
+    assert(g_engine);
+    return *g_engine;
+}
+
+// The frame, top to bottom. What a phase adds (objects, routines, tweens) starts next frame.
+void Engine::Step(double unscaledDt) {
+    Time::BeginFrame(unscaledDt);
+    _world.routines().SetClock(Time::frameCount(), Time::timeAsDouble(), Time::unscaledTimeAsDouble());
+    SceneManager::ProcessPending();
+    _world.RunStarts();
+    for (int steps = Time::FixedStepsDue(); steps > 0; --steps) {
+        Time::EnterFixedStep();
+        _world.RunFixedUpdate();
+        Time::ExitFixedStep();
+    }
+    _world.RunUpdate();
+    _world.RunRoutines();
+    _world.RunLateUpdate();
+    _world.FlushDestroyed();
+}
+
+void Engine::Run(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/serial/TypeRegistry.h"
+
+namespace engine {
+
+Component::~Component() {
+    if (World::HasCurrent()) {
+        World& world = World::Current();
+        world.RemoveFromLists(this);
+        world.routines().StopAll(this);
+    }
+}
+
+Transform* Component::transform() const { return _gameObject->transform(); }
+
+const std::string& Component::name() const { return _gameObject->name; }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_gameObject->activeInHierarchy()) return;
+    World& world = World::Current();
+    if (enabled) {
+        world.Activate(this);
+    } else if (_live) {
+        _live = false;
+        world.RemoveFromLists(this);
+        OnDisable();
+    }
+}
+
+std::string_view Component::TypeName() const { return TypeRegistry::NameOf(*this); }
+
+Coroutine Component::StartCoroutine(Routine routine) {
+    if (!_gameObject->activeInHierarchy()) {
+        Log::Error("cannot start a routine on '{}': the object is inactive", _gameObject->name);
+        return {};
+    }
+    return World::Current().routines().Start(std::move(routine), this);
+}
+
+void Component::StopCoroutine(Coroutine routine) { World::Current().routines().Stop(routine, this); }
+
+void Component::StopAllCoroutines() { World::Current().routines().StopAll(this); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/core/Object.h"
+
+#include <cassert>
+#include <vector>
+
+namespace engine {
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+struct Registry {
+    std::vector<Slot> slots{Slot{}};  // index 0 is never used, so a zero id is always empty
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+};
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+}  // namespace
+
+Object::Object() {
+    Registry& r = TheRegistry();
+    uint32_t index;
+    if (!r.freeList.empty()) {
+        index = r.freeList.back();
+        r.freeList.pop_back();
+    } else {
+        index = uint32_t(r.slots.size());
+        r.slots.push_back({});
+    }
+    Slot& slot = r.slots[index];
+    slot.object = this;
+    if (++slot.generation == 0) slot.generation = 1;  // 0 means "no object"
+    _id = {index, slot.generation};
+    ++r.live;
+}
+
+Object::~Object() {
+    Registry& r = TheRegistry();
+    Slot& slot = r.slots[_id.index];
+    assert(slot.object == this);
+    slot.object = nullptr;
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
+    r.freeList.push_back(_id.index);
+    --r.live;
+}
+
+Object* Object::Find(ObjectId id) {
+    const Registry& r = TheRegistry();
+    if (id.index >= r.slots.size()) return nullptr;
+    const Slot& slot = r.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+size_t Object::LiveCount() { return TheRegistry().live; }
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#pragma once
+// Routines: C++20 coroutines stepped once per frame by the RoutineScheduler.
+//
+//   Routine Blink(Light* l) { for (;;) { l->Toggle(); co_await Seconds{0.5f}; } }
+//   Coroutine c = StartCoroutine(Blink(light));
+//
+// Waits: NextFrame, Seconds (game clock), RealSeconds (unscaled), WaitUntil, WaitWhile,
+// another Routine (run as a child, stopped with its parent), a started Coroutine, or an
+// AsyncOperation. A wait keeps its state in the suspended frame, so waiting never allocates.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class RoutineScheduler;
+struct AsyncOperationState;
+
+// Handle of a started routine (what StartCoroutine returns and StopCoroutine takes).
+struct Coroutine {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(Coroutine, Coroutine) = default;
+    // True while the routine has not finished, thrown or been stopped.
+    bool IsRunning() const;
+};
+
+enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, Until, While, Routine, Async };
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    double until = 0;                        // Seconds / RealSeconds deadline
+    int64_t frame = 0;                       // frame the wait began (NextFrame)
+    const std::function<bool()>* predicate = nullptr;  // lives in the awaiter, in the frame
+    Coroutine routine;                       // Routine wait
+    const AsyncOperationState* async = nullptr;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        WaitState wait;
+        Coroutine self;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept;
+    ~Routine();
+
+    // Awaiting a Routine starts it as a child of the awaiting routine, with the same owner.
+    bool await_ready() const noexcept { return !_handle; }
+    bool await_suspend(Handle awaiting);
+    void await_resume() const noexcept {}
+
+    Handle Release() { return std::exchange(_handle, {}); }
+
+private:
+    explicit Routine(Handle h) : _handle(h) {}
+    Handle _handle;
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of game time (scaled by Time::timeScale; never ends at scale 0).
+struct Seconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of unscaled time.
+struct RealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Every wait lasts at least until the next frame; then the predicate is checked each frame.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waiting on a routine started elsewhere (it is not stopped with the waiter).
+struct CoroutineAwaiter {
+    Coroutine target;
+    bool await_ready() const noexcept { return !target.IsRunning(); }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+inline CoroutineAwaiter operator co_await(Coroutine c) { return {c}; }
+
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+
+    Coroutine Start(Routine routine, Component* owner);
+    // With an owner, stops the routine only if that component owns it.
+    void Stop(Coroutine routine, const Component* onlyOwner = nullptr);
+    void StopAll(const Component* owner);
+    // The clock the waits measure against; set at the start of every frame.
+    void SetClock(int64_t frame, double time, double unscaledTime);
+    // Resumes every routine whose wait is over. A wait begun this frame is over next frame
+    // at the earliest, so routines started during the pass are not resumed by it.
+    void Tick();
+
+    bool IsRunning(Coroutine routine) const;
+    size_t RunningCount() const;
+
+    // The scheduler of the current world (routines find it when they suspend).
+    static RoutineScheduler* Current();
+    static void SetCurrent(RoutineScheduler* scheduler);
+
+    // Used by the awaiters.
+    int64_t frame() const { return _frame; }
+    double time() const { return _time; }
+    double unscaledTime() const { return _unscaledTime; }
+    bool StartChild(Routine::Handle child, Routine::Handle parent);
+
+private:
+    struct Entry;
+    Entry* Lookup(Coroutine c);
+    const Entry* Lookup(Coroutine c) const;
+    Coroutine Add(Routine::Handle handle, ObjectId owner);
+    // Resumes one routine; when it ends, wakes (or fails) the routine waiting on it.
+    void Resume(uint32_t index);
+    void DestroyDeferred();
+    void Finish(uint32_t index, bool failed);
+    bool WaitOver(const WaitState& wait) const;
+
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    int64_t _frame = 0;
+    double _time = 0, _unscaledTime = 0;
+};
+
+}  // namespace engine

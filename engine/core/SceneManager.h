@@ -1,0 +1,34 @@
+#pragma once
+// Scenes by name from Resources/Scenes/<name>.json ({"objects": [nodes]}).
+#include <string>
+
+#include "engine/core/AsyncOperation.h"
+
+namespace engine {
+
+class Scene;
+
+class SceneManager {
+public:
+    // Loads at once. Single mode unloads every other scene first (not the persistent one).
+    static Scene* LoadScene(const std::string& name, bool additive = false);
+    // Completes over frames: the scene is read at the start of the next frame and the
+    // operation is done from then on. A missing or broken file logs an error and completes
+    // with no scene.
+    static AsyncOperation LoadSceneAsync(const std::string& name, bool additive = false);
+    static AsyncOperation UnloadSceneAsync(const std::string& name);
+    static Scene* GetSceneByName(const std::string& name);
+    static Scene* GetActiveScene();
+    static bool SetActiveScene(Scene* scene);
+    static int sceneCount();
+    static Scene* GetSceneAt(int index);
+    static bool SceneExists(const std::string& name);
+
+    // Runs the operations queued before this frame (called by the frame loop).
+    static void ProcessPending();
+    static void Reset();  // drops queued operations (a new world)
+};
+
+void DontDestroyOnLoad(class GameObject* object);
+
+}  // namespace engine

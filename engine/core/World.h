@@ -1,0 +1,104 @@
+#pragma once
+// The running object world: loaded scenes, the per-frame callback lists, deferred
+// destruction and the routine scheduler. One is current at a time (tests make their own).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // Scenes in load order. The active scene receives new root objects.
+    Scene* CreateScene(const std::string& name);
+    void UnloadScene(Scene* scene);  // destroys its objects now
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
+    Scene* FindScene(const std::string& name) const;
+    Scene* activeScene() const { return _activeScene; }
+    bool SetActiveScene(Scene* scene);
+    // The scene of objects kept across loads (created on first use, never unloaded).
+    Scene* persistentScene();
+    Scene* persistentSceneIfAny() const { return _persistent; }
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Frame phases, in the order the frame loop calls them.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunRoutines() { _routines.Tick(); }
+    void RunLateUpdate();
+    void FlushDestroyed();
+
+    RoutineScheduler& routines() { return _routines; }
+
+    // First live component of type T in the loaded scenes, in load order, then hierarchy
+    // order; inactive objects only when asked.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& scene : _scenes)
+            for (const auto& root : scene->roots())
+                if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& scene : _scenes)
+            for (const auto& root : scene->roots()) {
+                auto found = root->GetComponentsInChildren<T>(includeInactive);
+                out.insert(out.end(), found.begin(), found.end());
+            }
+        return out;
+    }
+    GameObject* Find(std::string_view name) const;  // first active object with this name
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+    friend void DestroyImmediate(GameObject*);
+
+    void QueueDestroy(GameObject* object);
+    void DestroyNow(GameObject* object);
+
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void AddToLists(Component* c);
+    void RemoveFromLists(Component* c);
+    void RunList(int list, void (Component::*callback)());
+    void DestroyComponentNow(Component* c);
+
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _activeScene = nullptr;
+    Scene* _persistent = nullptr;
+    std::vector<Component*> _lists[3];
+    bool _listDirty[3] = {};
+    int _iterating[3] = {};
+    std::vector<ObjectId> _pendingStart;
+    std::vector<ObjectId> _pendingDestroy;
+    RoutineScheduler _routines;
+    World* _previous = nullptr;
+};
+
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Current().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/serial/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>  // readlink, for the executable's folder
+
+#include "engine/core/Log.h"
+#include "engine/serial/ObjectIO.h"
+#include "engine/serial/TypeRegistry.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+struct Cache {
+    std::string root;
+    std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets;
+    std::map<std::string, bool, std::less<>> failed;  // report a broken resource once
+};
+Cache& C() {
+    static Cache cache;
+    return cache;
+}
+
+std::string FindDefaultRoot() {
+    if (const char* env = std::getenv("XENOSCAN_RESOURCES")) return env;
+    std::vector<fs::path> starts;
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) starts.push_back(fs::path(std::string(buffer, size_t(n))).parent_path());
+    starts.push_back(fs::current_path());
+    for (fs::path dir : starts) {
+        for (int up = 0; up < 6 && !dir.empty(); ++up, dir = dir.parent_path()) {
+            std::error_code ec;
+            if (fs::is_directory(dir / "Resources" / "Scenes", ec)) return (dir / "Resources").string();
+            if (dir == dir.parent_path()) break;
+        }
+    }
+    return "Resources";
+}
+}  // namespace
+
+void Resources::SetRoot(std::string folder) {
+    UnloadAll();
+    C().root = std::move(folder);
+}
+
+const std::string& Resources::root() {
+    if (C().root.empty()) C().root = FindDefaultRoot();
+    return C().root;
+}
+
+std::string Resources::FilePath(std::string_view resourcePath, std::string_view extension) {
+    return (fs::path(root()) / (std::string(resourcePath) + std::string(extension))).string();
+}
+
+bool Resources::Exists(std::string_view resourcePath, std::string_view extension) {
+    std::error_code ec;
+    return fs::is_regular_file(FilePath(resourcePath, extension), ec);
+}
+
+std::optional<Json> Resources::LoadJson(std::string_view resourcePath) {
+    std::string file = FilePath(resourcePath);
+    std::ifstream in(file);
+    if (!in) {
+        Log::Error("resource '{}' not found ({})", resourcePath, file);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        Log::Error("{}: malformed JSON: {}", file, e.what());
+        return std::nullopt;
+    }
+}
+
+const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
+    Cache& c = C();
+    if (auto it = c.prefabs.find(resourcePath); it != c.prefabs.end()) return it->second.get();
+    if (c.failed.count(resourcePath)) return nullptr;
+    std::optional<Json> json = LoadJson(resourcePath);
+    if (!json || !json->is_object()) {
+        if (json) Log::Error("{}: $: expected an object (a template node)", FilePath(resourcePath));
+        c.failed.emplace(std::string(resourcePath), true);
+        return nullptr;
+    }
+    auto prefab = std::make_unique<Prefab>(Prefab{std::string(resourcePath), std::move(*json)});
+    const Prefab* raw = prefab.get();
+    c.prefabs.emplace(std::string(resourcePath), std::move(prefab));
+    return raw;
+}
+
+Asset* Resources::LoadAsset(std::string_view resourcePath) {
+    Cache& c = C();
+    if (auto it = c.assets.find(resourcePath); it != c.assets.end()) return it->second.get();
+    if (c.failed.count(resourcePath)) return nullptr;
+    auto fail = [&] {
+        c.failed.emplace(std::string(resourcePath), true);
+        return nullptr;
+    };
+    std::optional<Json> json = LoadJson(resourcePath);
+    if (!json) return fail();
+    std::string file = FilePath(resourcePath);
+    try {
+        Archive a = Archive::Reader(*json, file);
+        a.Expect(json->is_object(), "an object");
+        std::string type;
+        if (!a.Field("type", type)) a.Fail("missing \"type\" (the asset's type name)");
+        const TypeRegistry::AssetType* t = TypeRegistry::FindAsset(type);
+        if (!t) a.Fail("unknown asset type '" + type + "'");
+        std::unique_ptr<Asset> asset = t->create();
+        asset->_resourcePath = std::string(resourcePath);
+        asset->Serialize(a);
+        asset->OnLoaded();
+        Asset* raw = asset.get();
+        c.assets.emplace(std::string(resourcePath), std::move(asset));
+        return raw;
+    } catch (const LoadError& e) {
+        Log::Error("{}", e.what());
+        return fail();
+    }
+}
+
+Asset* Resources::Add(std::string resourcePath, std::unique_ptr<Asset> asset) {
+    asset->_resourcePath = resourcePath;
+    Asset* raw = asset.get();
+    C().assets[std::move(resourcePath)] = std::move(asset);
+    return raw;
+}
+
+void Resources::UnloadAll() {
+    Cache& c = C();
+    c.prefabs.clear();
+    c.assets.clear();
+    c.failed.clear();
+}
+
+void Resources::ReportWrongType(std::string_view path, const char* expected) {
+    Log::Error("resource '{}' is not of the requested type ({})", path, expected);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Data loaded by path from the Resources folder ("Configs/LevelList", "UI/HomeMenu",
+// "Prefabs/Alien"), cached. A missing or broken resource logs one error and yields null.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/serial/Archive.h"
+#include "engine/serial/Asset.h"
+
+namespace engine {
+
+struct Prefab;
+
+class Resources {
+public:
+    // The folder holding Configs/, UI/, Prefabs/, Scenes/. Defaults to the first "Resources"
+    // found beside or above the executable, or the current folder.
+    static void SetRoot(std::string folder);
+    static const std::string& root();
+    static std::string FilePath(std::string_view resourcePath, std::string_view extension = ".json");
+    static bool Exists(std::string_view resourcePath, std::string_view extension = ".json");
+
+    // Parsed JSON of a resource file (not cached); errors logged.
+    static std::optional<Json> LoadJson(std::string_view resourcePath);
+    static const Prefab* LoadPrefab(std::string_view resourcePath);
+    // An asset file: {"type": "<registered asset type>", fields...}.
+    static Asset* LoadAsset(std::string_view resourcePath);
+    template <class T>
+    static T* Load(std::string_view resourcePath) {
+        Asset* asset = LoadAsset(resourcePath);
+        T* typed = dynamic_cast<T*>(asset);
+        if (asset && !typed) ReportWrongType(resourcePath, typeid(T).name());
+        return typed;
+    }
+    // Assets made in code (procedural meshes, materials) under a path of their own.
+    static Asset* Add(std::string resourcePath, std::unique_ptr<Asset> asset);
+    static void UnloadAll();
+
+private:
+    static void ReportWrongType(std::string_view path, const char* expected);
+};
+
+}  // namespace engine

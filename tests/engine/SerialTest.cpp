@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/serial/ObjectIO.h"
+#include "engine/serial/TypeRegistry.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+enum class Mood { Calm, Angry };
+
+struct Stats {
+    int hp = 10;
+    std::vector<float> weights;
+    void Serialize(Archive& a) {
+        a.Field("hp", hp);
+        a.Field("weights", weights);
+    }
+};
+
+class Walker : public Component {
+public:
+    float moveSpeed = 1;
+    bool isEnemy = false;
+    std::string label;
+    Mood mood = Mood::Calm;
+    Color tint;
+    Stats stats;
+    Ref<GameObject> target;
+    Ref<Walker> buddy;
+    bool awokeWithBuddy = false;
+
+    void Awake() override { awokeWithBuddy = bool(buddy); }
+    void Serialize(Archive& a) override {
+        a.Field("moveSpeed", moveSpeed);
+        a.Field("isEnemy", isEnemy);
+        a.Field("label", label);
+        a.Field("mood", mood);
+        a.Field("tint", tint);
+        a.Field("stats", stats);
+        a.Field("target", target);
+        a.Field("buddy", buddy);
+    }
+};
+REGISTER_COMPONENT(Walker);
+
+struct Ordered {
+    int zeta = 1;
+    std::string alpha = "a";
+    bool middle = true;
+    void Serialize(Archive& a) {
+        a.Field("zeta", zeta);
+        a.Field("alpha", alpha);
+        a.Field("middle", middle);
+    }
+};
+
+Json Node(const char* text) { return Json::parse(text); }
+}  // namespace
+
+class Serial : public EngineTest {};
+
+TEST_F(Serial, RecordsKeepDeclarationOrderAndRoundTrip) {
+    Ordered o;
+    o.zeta = 7;
+    EXPECT_EQ(ToJson(o), R"({"zeta":7,"alpha":"a","middle":true})");
+    Ordered back;
+    EXPECT_FALSE(FromJson(R"({"alpha":"b","zeta":3})", back).has_value());
+    EXPECT_EQ(back.zeta, 3);
+    EXPECT_EQ(back.alpha, "b");
+    EXPECT_TRUE(back.middle) << "absent keys keep their defaults";
+}
+
+TEST_F(Serial, RecordErrorsNamePathAndExpectation) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {R"({"zeta": "x"})", "$.zeta: expected an integer"},
+        {R"({"zeta": 1, "middle": "yes"})", "$.middle: expected a boolean"},
+        {R"({"zeta": )", "malformed JSON"},
+        {R"([1,2])", "expected an object"},
+    };
+    for (const Case& c : cases) {
+        Ordered o;
+        std::optional<std::string> error = FromJson(c.text, o, "save");
+        ASSERT_TRUE(error.has_value()) << c.text;
+        EXPECT_NE(error->find(c.fragment), std::string::npos) << *error;
+    }
+}
+
+TEST_F(Serial, SceneFileBuildsObjectsWithResolvedReferencesBeforeAwake) {
+    Scene* scene = SceneManager::LoadScene("Refs", true);
+    ASSERT_NE(scene, nullptr);
+    GameObject* a = World::Current().Find("A");
+    GameObject* b = World::Current().Find("B");
+    ASSERT_TRUE(a && b);
+    auto* wa = a->GetComponent<Walker>();
+    auto* wb = b->GetComponent<Walker>();
+    EXPECT_FLOAT_EQ(wa->moveSpeed, 2.5f);
+    EXPECT_EQ(wa->mood, Mood::Angry);
+    EXPECT_NEAR(wa->tint.r, 0xB0 / 255.0f, 1e-6);
+    EXPECT_EQ(wa->stats.weights.size(), 2u);
+    EXPECT_EQ(wa->target.Get(), b);
+    EXPECT_EQ(wa->buddy.Get(), wb);
+    EXPECT_TRUE(wa->awokeWithBuddy) << "references are in place when Awake runs";
+    EXPECT_EQ(b->layer(), 12);
+    EXPECT_NEAR(b->transform()->position().y, 3, 1e-5) << "child pose is relative to its parent";
+}
+
+TEST_F(Serial, CloneRemapsInsideReferencesAndKeepsOutsideOnes) {
+    GameObject* outside = GameObject::Create("outside");
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", root->transform());
+    auto* w = root->AddComponent<Walker>();
+    w->target = child;
+    w->buddy = outside->AddComponent<Walker>();
+    w->label = "original";
+    GameObject* clone = Instantiate(root, Vector3(4, 0, 0), Quaternion(1, 0, 0, 0));
+    ASSERT_NE(clone, nullptr);
+    auto* cw = clone->GetComponent<Walker>();
+    EXPECT_EQ(cw->label, "original");
+    EXPECT_EQ(cw->target.Get(), clone->transform()->GetChild(0)->gameObject());
+    EXPECT_EQ(cw->buddy.Get(), w->buddy.Get());
+    EXPECT_FLOAT_EQ(clone->transform()->position().x, 4);
+    Walker* copied = Instantiate(w);
+    EXPECT_NE(copied, w);
+    EXPECT_EQ(copied->label, "original");
+}
+
+TEST_F(Serial, TemplateInstanceTakesTheNodesOverrides) {
+    ASSERT_NE(SceneManager::LoadScene("WithTemplate", true), nullptr);
+    GameObject* g = World::Current().Find("Placed");
+    ASSERT_NE(g, nullptr);
+    auto* w = g->GetComponent<Walker>();
+    EXPECT_FLOAT_EQ(w->moveSpeed, 9);
+    EXPECT_EQ(w->label, "from template");
+    EXPECT_EQ(w->target.Get(), g->transform()->GetChild(0)->gameObject()) << "the template's own ids";
+    EXPECT_EQ(g->GetComponents<Walker>().size(), 1u) << "overrides patch, they do not add";
+}
+
+TEST_F(Serial, BadFilesFailCleanlyWithAClearMessage) {
+    struct Case {
+        const char* scene;
+        const char* fragment;
+    } cases[] = {
+        {"Malformed", "malformed JSON"},
+        {"UnknownType", "$.objects[0].components[0]: unknown component type 'Nope'"},
+        {"WrongType", "$.objects[0].components[0].moveSpeed: expected a number"},
+        {"Dangling", "dangling reference to id 99"},
+        {"Missing", "not found"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        size_t before = Object::LiveCount();
+        EXPECT_EQ(SceneManager::LoadScene(c.scene, true), nullptr) << c.scene;
+        EXPECT_TRUE(log.Contains(c.fragment)) << c.scene << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_EQ(Object::LiveCount(), before) << c.scene << " left objects behind";
+        EXPECT_EQ(SceneManager::GetSceneByName(c.scene), nullptr);
+    }
+}
+
+TEST_F(Serial, AsyncLoadAndUnloadCompleteOverFrames) {
+    AsyncOperation load = SceneManager::LoadSceneAsync("Refs", true);
+    EXPECT_FALSE(load.isDone());
+    EXPECT_EQ(SceneManager::GetSceneByName("Refs"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(load.isDone());
+    ASSERT_NE(SceneManager::GetSceneByName("Refs"), nullptr);
+    AsyncOperation unload = SceneManager::UnloadSceneAsync("Refs");
+    EXPECT_NE(SceneManager::GetSceneByName("Refs"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(unload.isDone());
+    EXPECT_EQ(SceneManager::GetSceneByName("Refs"), nullptr);
+    EXPECT_EQ(World::Current().Find("A"), nullptr);
+}
