@@ -70,7 +70,7 @@ inline float LerpAngle(float from, float to, float t) { return from + DeltaAngle
 // Unity's Quaternion.Euler: rotate about z, then x, then y (degrees).
 inline Quaternion EulerToQuat(Vector3 degrees) {
     Vector3 r = glm::radians(degrees);
-    return glm::angleAxis(r.x, Vector3(1, 0, 0)) * glm::angleAxis(r.y, Vector3(0, 1, 0)) *
+    return glm::angleAxis(r.y, Vector3(0, 1, 0)) * glm::angleAxis(r.x, Vector3(1, 0, 0)) *
            glm::angleAxis(r.z, Vector3(0, 0, 1));
 }
 

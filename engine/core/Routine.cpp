@@ -54,10 +54,10 @@ bool Routine::await_suspend(Handle awaiting) {
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    // The hot wait: only the fields its check reads.
     WaitState& w = h.promise().wait;
-    w = {};
     w.kind = WaitKind::NextFrame;
-    w.frame = RoutineScheduler::Current()->frame();
+    w.frame = g_current->frame();
 }
 
 void Seconds::await_suspend(Routine::Handle h) const noexcept {
@@ -199,29 +199,33 @@ void RoutineScheduler::Resume(uint32_t index) {
     --_impl->depth;
     e = &_impl->entries[index];  // the table may have grown during the resume
     e->running = false;
+    if (e->stopRequested || h.done()) [[unlikely]]
+        Ended(index);
+    if (_impl->depth == 0 && !_impl->doomed.empty()) DestroyDeferred();
+}
+
+void RoutineScheduler::Ended(uint32_t index) {
+    Entry* e = &_impl->entries[index];
     if (e->stopRequested) {
         Stop(Coroutine{index, e->generation});
-    } else if (h.done()) {
-        bool failed = false;
-        if (std::exception_ptr error = h.promise().error) {
-            failed = true;
-            std::string what = "unknown exception";
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& ex) {
-                what = ex.what();
-            } catch (...) {
-            }
-            const Object* owner = Object::Find(e->owner);
-            const auto* component = dynamic_cast<const Component*>(owner);
-            Log::Error("routine of {} on '{}' ended with an error: {}",
-                       component ? std::string(component->TypeName()) : std::string("(no owner)"),
-                       component && component->gameObject() ? component->gameObject()->name : std::string(),
-                       what);
-        }
-        Finish(index, failed);
+        return;
     }
-    if (_impl->depth == 0) DestroyDeferred();
+    std::exception_ptr error = e->handle.promise().error;
+    if (error) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        } catch (...) {
+        }
+        const auto* component = dynamic_cast<const Component*>(Object::Find(e->owner));
+        std::string type = component ? std::string(component->TypeName()) : std::string();
+        Log::Error("routine of {} on '{}' ended with an error: {}", type.empty() ? "a component" : type,
+                   component && component->gameObject() ? component->gameObject()->name : std::string("(no owner)"),
+                   what);
+    }
+    Finish(index, error != nullptr);
 }
 
 void RoutineScheduler::Finish(uint32_t index, bool failed) {
@@ -315,11 +319,13 @@ bool RoutineScheduler::WaitOver(const WaitState& w) const {
 void RoutineScheduler::Tick() {
     size_t count = _impl->entries.size();
     for (uint32_t i = 1; i < count; ++i) {
-        Entry& e = _impl->entries[i];
+        const Entry& e = _impl->entries[i];
         if (!e.alive || e.running || e.stopRequested) continue;
         // A routine awaiting a child is woken by the child's end, not by polling.
-        if (Lookup(e.child)) continue;
-        if (WaitOver(e.handle.promise().wait)) Resume(i);
+        if (e.child.generation && Lookup(e.child)) continue;
+        const WaitState& w = e.handle.promise().wait;
+        bool over = w.kind == WaitKind::NextFrame ? _frame > w.frame : WaitOver(w);
+        if (over) Resume(i);
     }
 }
 

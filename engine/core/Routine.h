@@ -156,6 +156,7 @@ private:
     Coroutine Add(Routine::Handle handle, ObjectId owner);
     // Resumes one routine; when it ends, wakes (or fails) the routine waiting on it.
     void Resume(uint32_t index);
+    void Ended(uint32_t index);  // after a resume that finished, threw or was stopped
     void DestroyDeferred();
     void Finish(uint32_t index, bool failed);
     bool WaitOver(const WaitState& wait) const;
