@@ -59,7 +59,6 @@ struct Ordered {
     }
 };
 
-Json Node(const char* text) { return Json::parse(text); }
 }  // namespace
 
 class Serial : public EngineTest {};

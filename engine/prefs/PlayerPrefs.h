@@ -1,0 +1,28 @@
+#pragma once
+// Unity-style static access to the game's one preference store. Until Open succeeds the
+// values live in memory, so game code can always read and write them.
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    // Replaces the current store with the database at databasePath (see PreferenceStore).
+    // False when it could not be made and values stay in memory.
+    static bool Open(const std::string& databasePath);
+    static void Close();
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Durability point; each write is already atomic.
+    static void Save();
+};
+
+}  // namespace engine
