@@ -317,16 +317,27 @@ bool RoutineScheduler::WaitOver(const WaitState& w) const {
 }
 
 void RoutineScheduler::Tick() {
-    size_t count = _impl->entries.size();
+    Impl& impl = *_impl;
+    size_t count = impl.entries.size();
+    ++impl.depth;  // frames ended during the pass are destroyed once, after it
     for (uint32_t i = 1; i < count; ++i) {
-        const Entry& e = _impl->entries[i];
-        if (!e.alive || e.running || e.stopRequested) continue;
+        Entry* e = &impl.entries[i];
+        if (!e->alive || e->running || e->stopRequested) continue;
         // A routine awaiting a child is woken by the child's end, not by polling.
-        if (e.child.generation && Lookup(e.child)) continue;
-        const WaitState& w = e.handle.promise().wait;
-        bool over = w.kind == WaitKind::NextFrame ? _frame > w.frame : WaitOver(w);
-        if (over) Resume(i);
+        if (e->child.generation && Lookup(e->child)) continue;
+        Routine::Handle h = e->handle;
+        const WaitState& w = h.promise().wait;
+        if (w.kind == WaitKind::NextFrame ? _frame <= w.frame : !WaitOver(w)) continue;
+        // Resume, inlined: this is the per-frame hot path.
+        e->running = true;
+        h.resume();
+        e = &impl.entries[i];  // the table may have grown during the resume
+        e->running = false;
+        if (e->stopRequested || h.done()) [[unlikely]]
+            Ended(i);
     }
+    --impl.depth;
+    if (impl.depth == 0 && !impl.doomed.empty()) DestroyDeferred();
 }
 
 }  // namespace engine
