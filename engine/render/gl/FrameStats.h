@@ -1,0 +1,19 @@
+#pragma once
+// Per-frame render counters. The draw helpers (Mesh::Draw) add to Current(); the frame loop
+// closes each frame with EndFrame, after which Last() holds the completed frame.
+#include <cstdint>
+
+namespace engine::gl {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    double frameTime = 0;  // seconds
+
+    static FrameStats& Current();
+    static const FrameStats& Last();
+    static void RecordDraw(int64_t triangleCount);
+    static void EndFrame(double frameSeconds);
+};
+
+}  // namespace engine::gl
