@@ -1,0 +1,90 @@
+#include "App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "FrameClock.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/Screenshot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// $XDG_DATA_HOME/xenoscan, else ~/.local/share/xenoscan, else ./xenoscan-data.
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "xenoscan";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "xenoscan";
+    return fs::current_path() / "xenoscan-data";
+}
+
+bool PrepareDataDir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "xenoscan: cannot create the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+int RunApp(const Options& options) {
+    fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+    if (!PrepareDataDir(dataDir)) return 1;
+    engine::Log::SetFile((dataDir / "xenoscan.log").string());
+    engine::PlayerPrefs::Open((dataDir / "prefs.db").string());
+    if (options.seed) engine::Random::InitState(*options.seed);
+
+    std::string scene = options.scene.empty() ? "Demo" : options.scene;
+    if (!engine::SceneManager::SceneExists(scene)) {
+        std::fprintf(stderr, "xenoscan: no scene named '%s'\n", scene.c_str());
+        return 2;
+    }
+
+    engine::SdlPlatform platform;
+    engine::WindowConfig window;
+    window.width = options.width;
+    window.height = options.height;
+    window.headless = options.headless;
+    if (!platform.Open(window)) return 1;
+
+    engine::Engine engine;
+    if (!engine::SceneManager::LoadScene(scene)) return 1;
+
+    // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
+    int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? 600 : -1;
+    double fixedDt = options.fixedDt > 0 ? options.fixedDt : platform.IsHeadless() ? 1.0 / 60.0 : 0;
+    FrameClock clock;
+    bool quit = false;
+    std::vector<engine::PlatformEvent> events;
+    for (int frame = 1; !quit && (frames < 0 || frame <= frames); ++frame) {
+        events.clear();
+        engine::PlatformEvent e;
+        while (platform.PollEvent(e)) {
+            if (e.type == engine::PlatformEventType::Quit) quit = true;
+            events.push_back(e);
+        }
+        double realDt = clock.Tick(fixedDt > 0 ? -1 : engine::Application::targetFrameRate());
+        engine.Step(fixedDt > 0 ? fixedDt : realDt);
+
+        glm::ivec2 size = platform.DrawableSize();
+        bool lastFrame = quit || frame == frames;
+        if (!options.screenshot.empty() &&
+            (options.screenshotFrame == frame || (options.screenshotFrame < 0 && lastFrame))) {
+            if (!engine::gl::SaveScreenshot(options.screenshot, size.x, size.y)) return 1;
+            engine::Log::Info("screenshot of frame {} written to {}", frame, options.screenshot);
+        }
+        platform.SwapBuffers();
+        engine::gl::FrameStats::EndFrame(realDt);
+    }
+    engine::PlayerPrefs::Save();
+    return 0;
+}
