@@ -14,9 +14,10 @@ struct Registry {
     std::vector<uint32_t> freeList;
     size_t live = 0;
 };
+// Never destroyed: objects held by other statics (cached assets) unregister at exit.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry;
+    return *registry;
 }
 }  // namespace
 
