@@ -1,0 +1,61 @@
+#include "engine/anim/AnimationEvents.h"
+
+#include <map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+struct Entry {
+    std::type_index type;
+    std::function<bool(Component&, const AnimationEvent&)> call;
+};
+
+std::map<std::string, std::vector<Entry>, std::less<>>& Handlers() {
+    static std::map<std::string, std::vector<Entry>, std::less<>> handlers;
+    return handlers;
+}
+}  // namespace
+
+bool AnimationEvents::Add(std::string functionName, std::type_index type, Handler handler) {
+    std::vector<Entry>& entries = Handlers()[std::move(functionName)];
+    for (Entry& entry : entries)
+        if (entry.type == type) {
+            entry.call = std::move(handler);
+            return true;
+        }
+    entries.push_back({type, std::move(handler)});
+    return true;
+}
+
+int AnimationEvents::Send(GameObject& target, const AnimationEvent& event) {
+    auto found = Handlers().find(event.functionName);
+    if (found == Handlers().end()) return 0;
+    const std::vector<Entry>& entries = found->second;
+    // A handler may add components; those wait for the next event.
+    std::vector<Ref<Component>> receivers;
+    for (const auto& component : target.components()) receivers.emplace_back(component.get());
+    int called = 0;
+    for (const Ref<Component>& receiver : receivers) {
+        Component* c = receiver.Get();
+        if (!c) continue;
+        // The method registered for the exact type wins over one registered for a base.
+        const Entry* exact = nullptr;
+        for (const Entry& entry : entries)
+            if (entry.type == typeid(*c)) exact = &entry;
+        if (exact) {
+            exact->call(*c, event);
+            ++called;
+            continue;
+        }
+        for (const Entry& entry : entries)
+            if (entry.call(*c, event)) {
+                ++called;
+                break;
+            }
+    }
+    return called;
+}
+
+}  // namespace engine
