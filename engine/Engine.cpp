@@ -4,6 +4,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -13,6 +15,8 @@ Engine* g_engine = nullptr;
 Engine::Engine() : _previous(g_engine) {
     Time::Reset();
     SceneManager::Reset();
+    Physics::ResetSettings();
+    LayerMask::ResetLayerNames();
     g_engine = this;
 }
 
@@ -32,6 +36,7 @@ void Engine::Step(double unscaledDt) {
     for (int steps = Time::FixedStepsDue(); steps > 0; --steps) {
         Time::EnterFixedStep();
         _world.RunFixedUpdate();
+        Physics::Step(Time::fixedDeltaTime());
         Time::ExitFixedStep();
     }
     _world.RunUpdate();
