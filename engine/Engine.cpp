@@ -41,6 +41,7 @@ void Engine::Step(double unscaledDt) {
     }
     _world.RunUpdate();
     _world.RunRoutines();
+    _tweens.Update(Time::deltaTime(), Time::unscaledDeltaTime());
     _world.RunLateUpdate();
     _world.FlushDestroyed();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -21,9 +22,11 @@ public:
     void Run(int frames, double dt = 1.0 / 60.0);
 
     World& world() { return _world; }
+    TweenManager& tweens() { return _tweens; }
 
 private:
     World _world;
+    TweenManager _tweens;
     Engine* _previous = nullptr;
 };
 

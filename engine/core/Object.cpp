@@ -4,11 +4,11 @@
 #include <vector>
 
 namespace engine {
+const detail::ObjectSlot* detail::g_objectSlots = nullptr;
+uint32_t detail::g_objectSlotCount = 0;
+
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
+using Slot = detail::ObjectSlot;
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // index 0 is never used, so a zero id is always empty
     std::vector<uint32_t> freeList;
@@ -30,6 +30,8 @@ Object::Object() {
     } else {
         index = uint32_t(r.slots.size());
         r.slots.push_back({});
+        detail::g_objectSlots = r.slots.data();
+        detail::g_objectSlotCount = uint32_t(r.slots.size());
     }
     Slot& slot = r.slots[index];
     slot.object = this;
@@ -47,13 +49,6 @@ Object::~Object() {
     if (slot.generation == 0) slot.generation = 1;
     r.freeList.push_back(_id.index);
     --r.live;
-}
-
-Object* Object::Find(ObjectId id) {
-    const Registry& r = TheRegistry();
-    if (id.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 size_t Object::LiveCount() { return TheRegistry().live; }

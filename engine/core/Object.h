@@ -24,7 +24,8 @@ public:
 
     ObjectId GetInstanceID() const { return _id; }
 
-    // The live object with this id, or nullptr once it has been destroyed.
+    // The live object with this id, or nullptr once it has been destroyed. Inline: every
+    // Ref<T> dereference goes through it.
     static Object* Find(ObjectId id);
     // Number of live objects (tests and statistics).
     static size_t LiveCount();
@@ -35,6 +36,22 @@ private:
 
 // Weak handle: reads as empty once the target is destroyed ("a destroyed object counts as
 // empty"). Cheap to copy; resolution is one indexed load and a generation compare.
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+// The registry's slot table (owned by Object.cpp), published for the inline lookup.
+extern const ObjectSlot* g_objectSlots;
+extern uint32_t g_objectSlotCount;
+}  // namespace detail
+
+inline Object* Object::Find(ObjectId id) {
+    if (id.index >= detail::g_objectSlotCount) return nullptr;
+    const detail::ObjectSlot& slot = detail::g_objectSlots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
 template <class T>
 class Ref {
 public:
