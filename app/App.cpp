@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/gl/FrameStats.h"
@@ -57,6 +58,7 @@ int RunApp(const Options& options) {
     if (!platform.Open(window)) return 1;
 
     engine::Engine engine;
+    engine::Screen::SetSize(platform.DrawableSize().x, platform.DrawableSize().y);
     if (!engine::SceneManager::LoadScene(scene)) return 1;
 
     // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
@@ -73,7 +75,7 @@ int RunApp(const Options& options) {
             events.push_back(e);
         }
         double realDt = clock.Tick(fixedDt > 0 ? -1 : engine::Application::targetFrameRate());
-        engine.Step(fixedDt > 0 ? fixedDt : realDt);
+        engine.Step(fixedDt > 0 ? fixedDt : realDt, events);
 
         glm::ivec2 size = platform.DrawableSize();
         bool lastFrame = quit || frame == frames;

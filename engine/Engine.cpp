@@ -4,8 +4,11 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -17,6 +20,8 @@ Engine::Engine() : _previous(g_engine) {
     SceneManager::Reset();
     Physics::ResetSettings();
     LayerMask::ResetLayerNames();
+    Input::Reset();
+    EventSystem::Reset();
     g_engine = this;
 }
 
@@ -28,11 +33,18 @@ Engine& Engine::Current() {
 }
 
 // The frame, top to bottom. What a phase adds (objects, routines, tweens) starts next frame.
-void Engine::Step(double unscaledDt) {
+void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
     Time::BeginFrame(unscaledDt);
     _world.routines().SetClock(Time::frameCount(), Time::timeAsDouble(), Time::unscaledTimeAsDouble());
+    _events.assign(events.begin(), events.end());
+    if (_script) {
+        std::vector<PlatformEvent> scripted = _script->NextFrame(unscaledDt);
+        _events.insert(_events.end(), scripted.begin(), scripted.end());
+    }
+    Input::BeginFrame(_events);
     SceneManager::ProcessPending();
     _world.RunStarts();
+    EventSystem::Process();  // UI clicks, before any Update reads the finger
     for (int steps = Time::FixedStepsDue(); steps > 0; --steps) {
         Time::EnterFixedStep();
         _world.RunFixedUpdate();

@@ -1,8 +1,11 @@
 #pragma once
 // The engine instance: owns the world and the per-frame systems, and runs one frame.
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -16,10 +19,14 @@ public:
 
     static Engine& Current();
 
-    // Runs one frame of `unscaledDt` seconds (the frame clock or a test's fixed step).
-    void Step(double unscaledDt);
+    // Runs one frame of `unscaledDt` seconds (the frame clock or a test's fixed step) with
+    // the platform's events of that frame.
+    void Step(double unscaledDt, std::span<const PlatformEvent> events = {});
     // Runs `frames` frames of `dt` each (tests).
     void Run(int frames, double dt = 1.0 / 60.0);
+
+    // A scripted finger (tests, the autoplay bot): its events join every frame's real ones.
+    void SetScriptedInput(class ScriptedInput* script) { _script = script; }
 
     World& world() { return _world; }
     TweenManager& tweens() { return _tweens; }
@@ -27,6 +34,8 @@ public:
 private:
     World _world;
     TweenManager _tweens;
+    ScriptedInput* _script = nullptr;
+    std::vector<PlatformEvent> _events;
     Engine* _previous = nullptr;
 };
 

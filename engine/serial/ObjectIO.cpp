@@ -76,7 +76,14 @@ public:
         }
         int id = 0;
         if (a.Field("id", id) && id) Register(id, g, a);
-        a.Field("transform", *g->transform());
+        if (auto it = node.find("transform"); it != node.end()) {
+            Archive::PathScope scope(a, "transform");
+            Archive t = a.Nested(*it);
+            t.Expect(it->is_object(), "an object (position, rotation, scale)");
+            int transformId = 0;
+            if (t.Field("id", transformId) && transformId) Register(transformId, g->transform(), t);
+            g->transform()->Serialize(t);
+        }
         if (auto it = node.find("components"); it != node.end()) {
             Archive::PathScope scope(a, "components");
             a.Expect(it->is_array(), "an array of components");
@@ -171,6 +178,9 @@ public:
         node["active"] = g.activeSelf();
         Archive a = Archive::Writer(node, this);
         Json transform = Json::object();
+        // A plain Transform carries its id here (references to bones); a subclass is written
+        // with its id among the components instead.
+        if (TypeRegistry::NameOf(*g.transform()) == "Transform") transform["id"] = IdOf(g.transform());
         Archive t = a.NestedWriter(transform);
         g.transform()->Serialize(t);
         node["transform"] = std::move(transform);

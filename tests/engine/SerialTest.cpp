@@ -32,6 +32,7 @@ public:
     Stats stats;
     Ref<GameObject> target;
     Ref<Walker> buddy;
+    Ref<Transform> hand;
     bool awokeWithBuddy = false;
 
     void Awake() override { awokeWithBuddy = bool(buddy); }
@@ -44,6 +45,7 @@ public:
         a.Field("stats", stats);
         a.Field("target", target);
         a.Field("buddy", buddy);
+        a.Field("hand", hand);
     }
 };
 REGISTER_COMPONENT(Walker);
@@ -176,4 +178,16 @@ TEST_F(Serial, AsyncLoadAndUnloadCompleteOverFrames) {
     EXPECT_TRUE(unload.isDone());
     EXPECT_EQ(SceneManager::GetSceneByName("Refs"), nullptr);
     EXPECT_EQ(World::Current().Find("A"), nullptr);
+}
+
+TEST_F(Serial, ReferencesToTransformsResolveInFilesAndClones) {
+    Json node = Json::parse(R"({"name": "rig", "children": [{"name": "bone", "transform": {"id": 5}}],
+                               "components": [{"type": "Walker", "hand": 5}]})");
+    GameObject* rig = ObjectIO::ReadObject(node, "inline", {});
+    ASSERT_NE(rig, nullptr);
+    Transform* bone = rig->transform()->GetChild(0);
+    EXPECT_EQ(rig->GetComponent<Walker>()->hand.Get(), bone);
+    GameObject* clone = Instantiate(rig);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetComponent<Walker>()->hand.Get(), clone->transform()->GetChild(0)) << "remapped into the clone";
 }

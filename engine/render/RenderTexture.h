@@ -1,0 +1,38 @@
+#pragma once
+// A texture a camera draws into (Camera::targetTexture) and materials sample, such as the
+// x-ray camera's picture on the scanner's screen. The GL framebuffer is made on first use
+// while drawing, so the asset exists and serialises without a context.
+//
+// Asset file: {"type": "RenderTexture", "width": 256, "height": 455}.
+#include "engine/render/GpuSlot.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/RenderTarget.h"
+
+namespace engine {
+
+class RenderTexture final : public Texture {
+public:
+    RenderTexture();
+    RenderTexture(int width, int height);
+    ~RenderTexture() override;
+
+    int width() const override { return _width; }
+    int height() const override { return _height; }
+    // The contents are lost; sizes below 1 become 1.
+    void SetSize(int width, int height);
+
+    // The framebuffer in the current context, made now if needed; null without a context or
+    // when it cannot be made (logged once by the GL layer).
+    gl::RenderTarget* GpuTarget();
+    const gl::Texture* GpuTexture() override;
+
+    void Serialize(Archive& archive) override;
+    void OnLoaded() override;
+
+private:
+    int _width = 256;
+    int _height = 256;
+    GpuSlot<gl::RenderTarget> _gpu{GpuKind::RenderTarget};
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/render/ShaderLibrary.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "engine/render/GpuSlot.h"
+#include "engine/render/shaders/ShaderSources.h"
+
+namespace engine {
+namespace {
+ShaderProperty Float(std::string name, float value) { return {std::move(name), ShaderPropertyType::Float, value, {}}; }
+ShaderProperty Colour(std::string name, Color color) { return {std::move(name), ShaderPropertyType::Color, 0, color}; }
+ShaderProperty Tex(std::string name) { return {std::move(name), ShaderPropertyType::Texture, 0, {}}; }
+
+using Queue = int;
+constexpr Queue GEOMETRY = RenderQueue::GEOMETRY;
+constexpr Queue TRANSPARENT = RenderQueue::TRANSPARENT;
+
+const std::vector<ShaderInfo>& Shaders() {
+    static const auto* shaders = new std::vector<ShaderInfo>{
+        {"Lit", shaders::LIT, GEOMETRY, BlendMode::Opaque, true, {Colour("_Color", {1, 1, 1, 1}), Tex("_MainTex")}},
+        {"Unlit", shaders::UNLIT, GEOMETRY, BlendMode::Opaque, true, {Colour("_Color", {1, 1, 1, 1}), Tex("_MainTex")}},
+        {"Transparent", shaders::UNLIT, TRANSPARENT, BlendMode::AlphaBlend, false,
+         {Colour("_Color", {1, 1, 1, 1}), Tex("_MainTex")}},
+        {"ScreenMasked", shaders::SCREEN_MASKED, TRANSPARENT, BlendMode::AlphaBlend, false,
+         {Colour("_Color", {1, 1, 1, 1}), Tex("_MainTex"), Tex("_Mask")}},
+        {"Fill", shaders::FILL, GEOMETRY, BlendMode::Opaque, true,
+         {Colour("_Color", {1, 1, 1, 1}), Colour("_EmptyColor", {0.25f, 0.25f, 0.25f, 1}), Tex("_MainTex"),
+          Float("_Min", 0), Float("_Max", 1), Float("_FillRate", 0), Float("_WorldSpace", 0)}},
+        {"Beam", shaders::BEAM, TRANSPARENT, BlendMode::Additive, false,
+         {Colour("_Color", {1, 1, 1, 1}), Tex("_MainTex"), Float("_Speed", 1)}},
+        // After the opaque queue, so what is inside the hidden shell has been drawn.
+        {"Invisible", shaders::INVISIBLE, TRANSPARENT, BlendMode::AlphaBlend, true,
+         {Colour("_Color", {0.6f, 0.9f, 1, 0}), Float("_FresnelPower", 3)}},
+    };
+    return *shaders;
+}
+
+// Two per shader, plain and skinned; never destroyed, like the shader table.
+std::vector<std::unique_ptr<GpuSlot<ShaderProgram>>>& Programs() {
+    static auto* programs = [] {
+        auto* slots = new std::vector<std::unique_ptr<GpuSlot<ShaderProgram>>>;
+        for (size_t i = 0; i < Shaders().size() * 2; ++i)
+            slots->push_back(std::make_unique<GpuSlot<ShaderProgram>>(GpuKind::Shader));
+        return slots;
+    }();
+    return *programs;
+}
+
+void Locate(ShaderProgram& p) {
+    const gl::Shader& s = p.shader;
+    p.model = s.UniformLocation("uModel");
+    p.viewProj = s.UniformLocation("uViewProj");
+    p.bones = s.UniformLocation("uBones");
+    p.cameraPosition = s.UniformLocation("uCameraPosition");
+    p.lightDirection = s.UniformLocation("uLightDirection");
+    p.lightColor = s.UniformLocation("uLightColor");
+    p.ambient = s.UniformLocation("uAmbient");
+    p.time = s.UniformLocation("uTime");
+    p.viewport = s.UniformLocation("uViewport");
+    int unit = 0;
+    for (const ShaderProperty& property : p.info->properties) {
+        p.properties.push_back(s.UniformLocation(property.name));
+        bool texture = property.type == ShaderPropertyType::Texture;
+        p.textureST.push_back(texture ? s.UniformLocation(property.name + "_ST") : -1);
+        if (texture) s.Set(property.name, unit++);  // samplers keep their unit for good
+    }
+}
+}  // namespace
+
+const ShaderInfo* ShaderLibrary::Find(std::string_view name) {
+    for (const ShaderInfo& info : Shaders())
+        if (info.name == name) return &info;
+    return nullptr;
+}
+
+const ShaderInfo& ShaderLibrary::Lit() { return Shaders()[0]; }
+
+std::span<const ShaderInfo> ShaderLibrary::All() { return Shaders(); }
+
+ShaderLibrary::Sources ShaderLibrary::SourcesOf(const ShaderInfo& shader, bool skinned) {
+    std::string defines = skinned ? fmt::format("#define SKINNED\n#define MAX_BONES {}\n", MAX_BONES) : "";
+    return {defines + shaders::VERTEX, std::string(shaders::FRAGMENT_COMMON) + shader.fragment};
+}
+
+ShaderProgram* ShaderLibrary::Program(const ShaderInfo& shader, bool skinned) {
+    if (!GpuContext::Check()) return nullptr;
+    size_t index = size_t(&shader - Shaders().data()) * 2 + (skinned ? 1 : 0);
+    GpuSlot<ShaderProgram>& slot = *Programs()[index];
+    if (ShaderProgram* program = slot.get()) return program->shader.IsValid() ? program : nullptr;
+    Sources sources = SourcesOf(shader, skinned);
+    ShaderProgram& program = slot.Make();
+    program.info = &shader;
+    program.shader = gl::Shader(skinned ? shader.name + " (skinned)" : shader.name, sources.vertex, sources.fragment);
+    if (!program.shader.IsValid()) return nullptr;  // kept, so the failure is logged once
+    Locate(program);
+    return &program;
+}
+
+}  // namespace engine

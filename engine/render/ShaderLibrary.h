@@ -1,0 +1,82 @@
+#pragma once
+// The built-in shaders by name: what each declares (properties with their defaults, render
+// queue, blending) without GL, and their compiled programs while drawing.
+//
+//   Lit           flat-shaded opaque: one directional light plus the ambient colour;
+//                 vertex colour x _Color x _MainTex
+//   Unlit         vertex colour x _Color x _MainTex
+//   Transparent   as Unlit, alpha-blended, drawn back to front
+//   ScreenMasked  _MainTex at the screen position, alpha x _Mask at the mesh UV (blended)
+//   Fill          Lit; _Color from _Min up to _FillRate of the way to _Max (y in object space,
+//                 world space with _WorldSpace 1), _EmptyColor above
+//   Beam          additive; _MainTex scrolling along v by time x _Speed
+//   Invisible     writes depth only, plus a fresnel rim of _Color (its alpha sets how faint)
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/gl/Shader.h"
+
+namespace engine {
+
+enum class BlendMode { Opaque, AlphaBlend, Additive };
+enum class ShaderPropertyType { Float, Color, Texture };
+
+struct ShaderProperty {
+    std::string name;
+    ShaderPropertyType type = ShaderPropertyType::Float;
+    float value = 0;       // Float default
+    Color color{1, 1, 1, 1};  // Color default
+};
+
+struct ShaderInfo {
+    std::string name;
+    const char* fragment = nullptr;  // body after shaders::FRAGMENT_COMMON
+    int renderQueue = 2000;
+    BlendMode blend = BlendMode::Opaque;
+    bool zWrite = true;
+    std::vector<ShaderProperty> properties;  // textures take units in this order
+};
+
+// A compiled built-in shader with the locations the renderer sets each draw.
+struct ShaderProgram {
+    gl::Shader shader;
+    const ShaderInfo* info = nullptr;
+    int model = -1, viewProj = -1, bones = -1, cameraPosition = -1, lightDirection = -1, lightColor = -1,
+        ambient = -1, time = -1, viewport = -1;
+    std::vector<int> properties;  // per info->properties
+    std::vector<int> textureST;   // per info->properties; -1 unless a texture with "_X_ST"
+    uint64_t pass = 0;            // the camera pass whose values the pass uniforms hold
+};
+
+namespace RenderQueue {
+inline constexpr int GEOMETRY = 2000;
+inline constexpr int TRANSPARENT = 3000;
+// Above this, draws are sorted back to front (Unity's GeometryLast).
+inline constexpr int LAST_OPAQUE = 2500;
+}  // namespace RenderQueue
+
+class ShaderLibrary {
+public:
+    // Bone matrices a skinned draw can carry (GLES 3.0 guarantees 256 vertex uniform vectors).
+    static constexpr int MAX_BONES = 48;
+
+    static const ShaderInfo* Find(std::string_view name);
+    static const ShaderInfo& Lit();
+    static std::span<const ShaderInfo> All();
+
+    // The vertex and fragment sources of a built-in shader, without a #version line.
+    struct Sources {
+        std::string vertex;
+        std::string fragment;
+    };
+    static Sources SourcesOf(const ShaderInfo& shader, bool skinned);
+
+    // The program in the current context, compiled now if needed. Null without a context, and
+    // when it does not compile (logged once by the GL layer).
+    static ShaderProgram* Program(const ShaderInfo& shader, bool skinned);
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// GLSL of the built-in shaders, written without a #version line: gl::Shader puts the dialect's
+// prefix in front, so the same text compiles as GL 3.3 core and GLES 3.0. Each program is
+// VERTEX (with SKINNED defined or not) and FRAGMENT_COMMON followed by one fragment body.
+//
+// Uniforms the renderer sets: uModel, uViewProj, uBones[MAX_BONES] (skinned: each bone's
+// localToWorld times its bind pose), uCameraPosition, uLightDirection (toward the light),
+// uLightColor (colour times intensity, black without a light), uAmbient, uTime (seconds of
+// game time) and uViewport (the camera's pixel rectangle in the framebuffer). Material
+// properties keep their Unity names ("_Color"); a texture "_X" has its scale and offset in
+// "_X_ST" (xy scale, zw offset), as in Unity.
+namespace engine::shaders {
+
+inline constexpr const char* VERTEX = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+in float aBone;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+#ifdef SKINNED
+uniform mat4 uBones[MAX_BONES];
+#endif
+out vec3 vWorldPosition;
+out vec3 vObjectPosition;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+#ifdef SKINNED
+    mat4 model = uBones[clamp(int(aBone + 0.5), 0, MAX_BONES - 1)];
+#else
+    mat4 model = uModel;
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vObjectPosition = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Flat shading: the face normal from the screen-space derivatives of the world position, so
+// every triangle is shaded as one flat facet whatever normals the mesh carries. Derivatives
+// run along window x and y, and the world is left-handed: cross(dy, dx) points out of a front
+// face, toward the viewer.
+inline constexpr const char* FRAGMENT_COMMON = R"(
+in vec3 vWorldPosition;
+in vec3 vObjectPosition;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uTime;
+uniform vec4 uViewport;
+out vec4 fragColor;
+
+vec3 FaceNormal() {
+    return normalize(cross(dFdy(vWorldPosition), dFdx(vWorldPosition)));
+}
+vec3 Lighting() {
+    return uAmbient + uLightColor * max(dot(FaceNormal(), uLightDirection), 0.0);
+}
+vec2 Transformed(vec2 uv, vec4 st) {
+    return uv * st.xy + st.zw;
+}
+)";
+
+inline constexpr const char* LIT = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+void main() {
+    vec4 albedo = vColor * _Color * texture(_MainTex, Transformed(vUv, _MainTex_ST));
+    fragColor = vec4(albedo.rgb * Lighting(), albedo.a);
+}
+)";
+
+// Unlit, and Transparent (the same colour, alpha-blended).
+inline constexpr const char* UNLIT = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+void main() {
+    fragColor = vColor * _Color * texture(_MainTex, Transformed(vUv, _MainTex_ST));
+}
+)";
+
+// _MainTex at the fragment's place in the camera's viewport (a render texture seen "through"
+// the mesh: its own alpha is not used, so its background shows too), shown where the _Mask
+// texel at the mesh's UV is white and opaque and hidden where it is black or transparent.
+inline constexpr const char* SCREEN_MASKED = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform sampler2D _Mask;
+uniform vec4 _Mask_ST;
+void main() {
+    vec2 screenUv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+    vec3 picture = texture(_MainTex, Transformed(screenUv, _MainTex_ST)).rgb;
+    vec4 mask = texture(_Mask, Transformed(vUv, _Mask_ST));
+    vec4 tint = vColor * _Color;
+    fragColor = vec4(picture * tint.rgb, tint.a * mask.r * mask.a);
+}
+)";
+
+// Lit; _Color up to _FillRate of the way from _Min to _Max along y (object space, or world
+// space when _WorldSpace is 1), _EmptyColor above.
+inline constexpr const char* FILL = R"(
+uniform vec4 _Color;
+uniform vec4 _EmptyColor;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform float _Min;
+uniform float _Max;
+uniform float _FillRate;
+uniform float _WorldSpace;
+void main() {
+    float y = _WorldSpace > 0.5 ? vWorldPosition.y : vObjectPosition.y;
+    float range = _Max - _Min;
+    float t = abs(range) > 1e-6 ? (y - _Min) / range : 0.0;
+    vec4 tint = t <= _FillRate ? _Color : _EmptyColor;
+    vec4 albedo = vColor * tint * texture(_MainTex, Transformed(vUv, _MainTex_ST));
+    fragColor = vec4(albedo.rgb * Lighting(), albedo.a);
+}
+)";
+
+// Additive; the texture scrolls along v by time x _Speed.
+inline constexpr const char* BEAM = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform float _Speed;
+void main() {
+    vec2 uv = Transformed(vUv, _MainTex_ST) + vec2(0.0, uTime * _Speed);
+    fragColor = vColor * _Color * texture(_MainTex, uv);
+}
+)";
+
+// Depth, and a rim of _Color whose alpha grows toward the silhouette (_FresnelPower): with
+// _Color's alpha at 0 nothing shows but what the depth hides.
+inline constexpr const char* INVISIBLE = R"(
+uniform vec4 _Color;
+uniform float _FresnelPower;
+void main() {
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    float facing = clamp(abs(dot(FaceNormal(), toEye)), 0.0, 1.0);
+    fragColor = vec4(_Color.rgb, _Color.a * pow(1.0 - facing, max(_FresnelPower, 0.001)));
+}
+)";
+
+}  // namespace engine::shaders

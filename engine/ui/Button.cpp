@@ -1,0 +1,18 @@
+#include "engine/ui/Button.h"
+
+#include "engine/serial/TypeRegistry.h"
+
+namespace engine {
+
+void Button::OnPointerClick(const PointerEventData&) {
+    if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+}
+
+void Button::Serialize(Archive& archive) {
+    Selectable::Serialize(archive);
+    archive.Field("onClick", onClick);
+}
+
+REGISTER_COMPONENT(Button);
+
+}  // namespace engine

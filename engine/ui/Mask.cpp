@@ -1,0 +1,12 @@
+#include "engine/ui/Mask.h"
+
+#include "engine/serial/Archive.h"
+#include "engine/serial/TypeRegistry.h"
+
+namespace engine {
+
+void Mask::Serialize(Archive& archive) { archive.Field("showMaskGraphic", showMaskGraphic); }
+
+REGISTER_COMPONENT(Mask);
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <cstddef>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/gl/Conventions.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/FrameStats.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/VertexAttributes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Sprites.h"
+
+namespace engine {
+namespace {
+constexpr const char* VERTEX_SOURCE = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uWorldToClip;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uWorldToClip * vec4(aPosition, 1.0);
+})";
+
+// Font atlases hold coverage in their red channel: the glyph takes the vertex colour.
+constexpr const char* FRAGMENT_SOURCE = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaTexture;
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = uAlphaTexture == 1 ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
+})";
+
+void Attribute(unsigned slot, int components, size_t offset) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, sizeof(UiDrawVertex),
+                          reinterpret_cast<const void*>(offset));
+}
+}  // namespace
+
+UiRenderer::UiRenderer() : _shader("ui", VERTEX_SOURCE, FRAGMENT_SOURCE) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    _white = gl::Texture::Create(1, 1, gl::TextureFormat::Rgba8, white, "ui white");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    Attribute(gl::ATTRIBUTE_POSITION, 3, offsetof(UiDrawVertex, position));
+    Attribute(gl::ATTRIBUTE_UV, 2, offsetof(UiDrawVertex, uv));
+    Attribute(gl::ATTRIBUTE_COLOR, 4, offsetof(UiDrawVertex, color));
+    glBindVertexArray(0);
+    gl::CheckGlError("UiRenderer setup");
+}
+
+UiRenderer::~UiRenderer() {
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+    if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
+}
+
+void UiRenderer::Render() {
+    Canvas::UpdateLayouts();
+    _list.Clear();
+    std::optional<Matrix4x4> toClip;
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        bool byCamera = canvas->renderMode == RenderMode::ScreenSpaceCamera && canvas->worldCamera;
+        if (!canvas->isScreenSpace() || byCamera) continue;
+        toClip = canvas->worldToClip();  // the same screen matrix for every screen-space canvas
+        _list.AddCanvas(*canvas, *toClip);
+    }
+    _lastDrawCalls = 0;
+    if (toClip) Draw(_list, *toClip, false);
+}
+
+void UiRenderer::DrawCanvas(Canvas& canvas, const Matrix4x4& worldToClip, bool depthTest) {
+    if (!canvas.isScreenSpace()) canvas.SetEventViewProjection(worldToClip);
+    canvas.UpdateLayout();
+    _list.Clear();
+    _list.AddCanvas(canvas, worldToClip);
+    _lastDrawCalls = 0;
+    Draw(_list, worldToClip, depthTest);
+}
+
+Matrix4x4 UiRenderer::ScreenSpaceCameraMatrix(const Canvas& canvas, const Matrix4x4& projection) {
+    Vector4 plane = projection * Vector4(0, 0, canvas.planeDistance, 1);
+    float depth = plane.w != 0 ? plane.z / plane.w : 0;
+    Matrix4x4 m = canvas.worldToClip().value_or(Matrix4x4(1.0f));
+    // Every point of the canvas lands at the plane's depth (column-major: m[column][row]).
+    m[0][2] = m[1][2] = m[2][2] = 0;
+    m[3][2] = depth;
+    return m;
+}
+
+const gl::Texture& UiRenderer::Resolve(const UiTexture& texture, bool& alphaOnly) {
+    alphaOnly = false;
+    switch (texture.kind) {
+        case UiTexture::Kind::None: return _white;
+        case UiTexture::Kind::Texture: return texture.texture && texture.texture->IsValid() ? *texture.texture : _white;
+        case UiTexture::Kind::Sprite: {
+            std::string file = Sprites::FilePath(texture.sprite);
+            auto it = _sprites.find(file);
+            if (it == _sprites.end()) it = _sprites.emplace(file, gl::Texture::FromFile(file)).first;  // logs a failure once
+            return it->second.IsValid() ? it->second : _white;
+        }
+        case UiTexture::Kind::Font: {
+            const gl::FontAtlas* font = texture.font;
+            auto it = _fonts.find(font);
+            if (it == _fonts.end())
+                it = _fonts.emplace(font, gl::Texture::Create(font->bitmapWidth(), font->bitmapHeight(),
+                                                              gl::TextureFormat::R8, font->bitmap().data(), "ui font"))
+                         .first;
+            if (!it->second.IsValid()) return _white;
+            alphaOnly = true;
+            return it->second;
+        }
+    }
+    return _white;
+}
+
+void UiRenderer::Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool depthTest) {
+    if (!IsValid() || list.batches.empty()) return;
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiDrawVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
+
+    glDisable(GL_CULL_FACE);  // mirrored (negative scale) UI still shows
+    if (depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _shader.Set("uWorldToClip", worldToClip);
+    _shader.Set("uTexture", 0);
+    _shader.Use();
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (const UiBatch& batch : list.batches) {
+        if (batch.clip) {
+            // Normalised device coordinates to the viewport's pixels, rounded outward.
+            Vector2 size{float(viewport[2]), float(viewport[3])};
+            Vector2 low = glm::floor((Vector2(batch.clip->x, batch.clip->y) + 1.0f) * 0.5f * size);
+            Vector2 high = glm::ceil((Vector2(batch.clip->z, batch.clip->w) + 1.0f) * 0.5f * size);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(viewport[0] + int(low.x), viewport[1] + int(low.y), std::max(0, int(high.x - low.x)),
+                      std::max(0, int(high.y - low.y)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        bool alphaOnly = false;
+        Resolve(batch.texture, alphaOnly).Bind(0);
+        _shader.Set("uAlphaTexture", alphaOnly ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(batch.indexStart) * sizeof(uint32_t)));
+        gl::FrameStats::RecordDraw(batch.indexCount / 3);
+        ++_lastDrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    gl::ApplyDefaultRenderState();
+    gl::CheckGlError("UiRenderer::Draw");
+}
+
+}  // namespace engine

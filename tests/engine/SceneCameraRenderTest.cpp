@@ -1,0 +1,137 @@
+// Cameras: culling masks, depth order and clear flags, viewports, render textures shown
+// through a mask, renderer enable flags, culling and frame statistics.
+#include "SceneRenderTest.h"
+
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/Primitives.h"
+
+using namespace engine;
+using namespace scenetest;
+
+namespace {
+class SceneRenderCameras : public SceneRenderTest {};
+}  // namespace
+
+TEST_F(SceneRenderCameras, DrawsOnlyEnabledRenderersOnActiveObjectsInTheCameraMask) {
+    struct Case {
+        const char* what;
+        uint32_t mask;
+        bool rendererEnabled;
+        bool objectActive;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"everything", 0xFFFFFFFFu, true, true, true},
+        {"only layer 3", 1u << 3, true, true, true},
+        {"layer 3 left out", ~(1u << 3), true, true, false},
+        {"renderer disabled", 0xFFFFFFFFu, false, true, false},
+        {"object inactive", 0xFFFFFFFFu, true, false, false},
+    };
+    Camera* camera = MakeCamera();
+    MeshRenderer* cube = MakeShape("Cube", {0, 0, 0}, MakeMaterial("Unlit", {1, 0, 0, 1}), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->cullingMask = c.mask;
+        cube->SetEnabled(c.rendererEnabled);
+        cube->gameObject()->SetActive(c.objectActive);
+        EXPECT_TRUE(PixelIs(Render(), MID, MID, c.visible ? RED : BLUE));
+    }
+}
+
+TEST_F(SceneRenderCameras, LaterCameraClearingDepthOnlyDrawsOverTheEarlierPicture) {
+    // The overlay's cube stands behind the scene's: only a depth clear lets it show in front.
+    Camera* scene = MakeCamera();
+    MakeShape("Cube", {0, 0, 0}, MakeMaterial("Unlit", {1, 0, 0, 1}), 0, 2);
+    Camera* overlay = MakeCamera({0, 0, -5}, {0, 1, 0, 1}, "Overlay");
+    MakeShape("Cube", {0, 0, 3}, MakeMaterial("Unlit", {1, 1, 1, 1}), 5, 1);
+    scene->cullingMask = 1u << 0;
+    overlay->cullingMask = 1u << 5;
+    overlay->clearFlags = CameraClearFlags::Depth;
+
+    struct Case {
+        const char* what;
+        float sceneDepth, overlayDepth;
+        CameraClearFlags overlayClear;
+        glm::u8vec4 centre, corner;
+    };
+    const Case cases[] = {
+        {"overlay after, depth only", 0, 1, CameraClearFlags::Depth, WHITE, BLUE},
+        {"overlay after, clears nothing", 0, 1, CameraClearFlags::Nothing, RED, BLUE},
+        {"overlay after, clears colour", 0, 1, CameraClearFlags::SolidColor, WHITE, GREEN},
+        {"overlay first", 1, -1, CameraClearFlags::Depth, RED, BLUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->depth = c.sceneDepth;
+        overlay->depth = c.overlayDepth;
+        overlay->clearFlags = c.overlayClear;
+        gl::Image image = Render();
+        EXPECT_TRUE(PixelIs(image, MID, MID, c.centre));
+        EXPECT_TRUE(PixelIs(image, 1, 1, c.corner));
+    }
+}
+
+TEST_F(SceneRenderCameras, ViewportRectsClearAndDrawOnlyTheirOwnPart) {
+    Camera* left = MakeCamera({0, 0, -5}, {1, 0, 0, 1}, "Left");
+    Camera* right = MakeCamera({0, 0, -5}, {0, 1, 0, 1}, "Right");
+    left->rect = {0, 0, 0.5f, 1};
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->depth = 1;
+    MakeShape("Sphere", {0, 0, 0}, MakeMaterial("Unlit", {1, 1, 1, 1}), 0, 1);
+    gl::Image image = Render();
+    // Each half shows the whole sphere, centred in that half, squeezed to its aspect.
+    EXPECT_TRUE(PixelIs(image, SIZE / 4, MID, WHITE));
+    EXPECT_TRUE(PixelIs(image, 3 * SIZE / 4, MID, WHITE));
+    EXPECT_TRUE(PixelIs(image, 1, 1, RED));
+    EXPECT_TRUE(PixelIs(image, SIZE - 2, 1, GREEN));
+    EXPECT_FLOAT_EQ(left->aspect(), 0.5f);
+}
+
+TEST_F(SceneRenderCameras, RenderTexturePictureShowsThroughTheScreenMaskOnly) {
+    constexpr int XRAY_LAYER = 8;
+    // The x-ray camera sees a red cube left of centre on a green background.
+    RenderTexture picture(SIZE, SIZE);
+    Camera* xray = MakeCamera({0, 0, -5}, {0, 1, 0, 1}, "Xray");
+    xray->cullingMask = 1u << XRAY_LAYER;
+    xray->targetTexture = &picture;
+    xray->depth = 10;  // still drawn before the window's camera: it renders into a texture
+    MakeShape("Cube", {-1, 0, 0}, MakeMaterial("Unlit", {1, 0, 0, 1}), XRAY_LAYER, 1.5f);
+
+    // The lens: a quad over the whole view whose mask keeps only its lower half.
+    Texture2D mask(2, 2);
+    mask.SetPixel(0, 0, {1, 1, 1, 1});
+    mask.SetPixel(1, 0, {1, 1, 1, 1});
+    mask.SetFilterMode(FilterMode::Point);
+    mask.SetWrapMode(TextureWrapMode::Clamp);
+    Material* lens = MakeMaterial("ScreenMasked", {1, 1, 1, 1});
+    lens->SetTexture("_MainTex", &picture);
+    lens->SetTexture("_Mask", &mask);
+    Camera* main = MakeCamera();
+    main->cullingMask = 1u << 0;
+    MakeShape("Quad", {0, 0, 0}, lens, 0, 10);
+
+    gl::Image image = Render();
+    glm::ivec2 cube = PixelOf(main, {-1, 0, 0});
+    int lower = MID + 4, upper = MID - 4;  // rows just below and above the mask's edge
+    EXPECT_TRUE(PixelIs(image, cube.x, lower, RED)) << "the picture, at its own screen position";
+    EXPECT_TRUE(PixelIs(image, SIZE - 4, lower, GREEN)) << "the picture's background";
+    EXPECT_TRUE(PixelIs(image, cube.x, upper, BLUE)) << "masked out: the window camera's background";
+    EXPECT_TRUE(PixelIs(image, SIZE - 4, upper, BLUE));
+    gl::Image texture = gl::ReadPixels(*picture.GpuTarget());
+    EXPECT_TRUE(PixelIs(texture, cube.x, upper, RED)) << "the texture itself holds the whole cube";
+}
+
+TEST_F(SceneRenderCameras, RenderersOutsideTheViewAreNotDrawnAndDrawsAreCounted) {
+    MakeCamera();
+    Material* red = MakeMaterial("Unlit", {1, 0, 0, 1});
+    MakeShape("Cube", {0, 0, 0}, red);
+    MakeShape("Cube", {0.5f, 0.5f, 1}, red);
+    MakeShape("Cube", {0, 0, -10}, red);   // behind the camera
+    MakeShape("Cube", {40, 0, 0}, red);    // far to the right
+    MakeShape("Sphere", {0, 0, 0}, nullptr)->gameObject()->SetLayer(1);  // error material, still drawn
+    gl::FrameStats::EndFrame(0);
+    Render();
+    EXPECT_EQ(gl::FrameStats::Current().drawCalls, 3);
+    EXPECT_EQ(gl::FrameStats::Current().triangles, 12 * 2 + gl::CreateSphere().TriangleCount());
+}
