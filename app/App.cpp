@@ -15,6 +15,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Screenshot.h"
+#include "engine/serial/Resources.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +44,10 @@ int RunApp(const Options& options) {
     engine::Log::SetFile((dataDir / "xenoscan.log").string());
     engine::PlayerPrefs::Open((dataDir / "prefs.db").string());
     if (options.seed) engine::Random::InitState(*options.seed);
+    // Run from anywhere: without a Resources folder beside or above the program, use the
+    // one of the source tree it was built from.
+    if (!fs::is_directory(fs::path(engine::Resources::root()) / "Scenes"))
+        engine::Resources::SetRoot(XENOSCAN_BUILD_RESOURCES);
 
     std::string scene = options.scene.empty() ? "Demo" : options.scene;
     if (!engine::SceneManager::SceneExists(scene)) {
@@ -58,6 +63,7 @@ int RunApp(const Options& options) {
     if (!platform.Open(window)) return 1;
 
     engine::Engine engine;
+    engine.BeginGraphics();
     engine::Screen::SetSize(platform.DrawableSize().x, platform.DrawableSize().y);
     if (!engine::SceneManager::LoadScene(scene)) return 1;
 
@@ -78,6 +84,7 @@ int RunApp(const Options& options) {
         engine.Step(fixedDt > 0 ? fixedDt : realDt, events);
 
         glm::ivec2 size = platform.DrawableSize();
+        engine.Render(size);
         bool lastFrame = quit || frame == frames;
         if (!options.screenshot.empty() &&
             (options.screenshotFrame == frame || (options.screenshotFrame < 0 && lastFrame))) {
@@ -87,6 +94,7 @@ int RunApp(const Options& options) {
         platform.SwapBuffers();
         engine::gl::FrameStats::EndFrame(realDt);
     }
+    engine.EndGraphics();
     engine::PlayerPrefs::Save();
     return 0;
 }

@@ -8,7 +8,13 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 namespace {
@@ -25,7 +31,10 @@ Engine::Engine() : _previous(g_engine) {
     g_engine = this;
 }
 
-Engine::~Engine() { g_engine = _previous; }
+Engine::~Engine() {
+    EndGraphics();
+    g_engine = _previous;
+}
 
 Engine& Engine::Current() {
     assert(g_engine);
@@ -60,6 +69,33 @@ void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
 
 void Engine::Run(int frames, double dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Engine::BeginGraphics() {
+    if (!_ui) _ui = std::make_unique<UiRenderer>();
+}
+
+void Engine::Render(glm::ivec2 drawableSize) {
+    Renderer::RenderFrame(drawableSize);
+    if (!_ui) return;
+    gl::RenderTarget::BindDefault(drawableSize.x, drawableSize.y);
+    // World-space canvases stand in the scene seen by the main camera.
+    if (Camera* eye = Camera::main()) {
+        Matrix4x4 viewProjection = eye->projectionMatrix() * eye->worldToCameraMatrix();
+        for (Canvas* canvas : Canvas::RootCanvases())
+            if (canvas->renderMode == RenderMode::WorldSpace) _ui->DrawCanvas(*canvas, viewProjection);
+    }
+    _ui->Render();
+}
+
+void Engine::EndGraphics() {
+    if (!_ui) return;
+    _ui.reset();
+    GpuContext::ReleaseAll();
 }
 
 }  // namespace engine

@@ -25,6 +25,13 @@ public:
     // Runs `frames` frames of `dt` each (tests).
     void Run(int frames, double dt = 1.0 / 60.0);
 
+    // Drawing, once a GL context is current: BeginGraphics makes the GL-owning systems,
+    // Render draws the 3D cameras then the UI into the window, EndGraphics releases every GL
+    // object while the context is still current.
+    void BeginGraphics();
+    void Render(glm::ivec2 drawableSize);
+    void EndGraphics();
+
     // A scripted finger (tests, the autoplay bot): its events join every frame's real ones.
     void SetScriptedInput(class ScriptedInput* script) { _script = script; }
 
@@ -35,6 +42,7 @@ private:
     World _world;
     TweenManager _tweens;
     ScriptedInput* _script = nullptr;
+    std::unique_ptr<class UiRenderer> _ui;
     std::vector<PlatformEvent> _events;
     Engine* _previous = nullptr;
 };
