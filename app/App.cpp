@@ -1,5 +1,7 @@
 #include "App.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -25,6 +27,15 @@ fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "xenoscan";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "xenoscan";
     return fs::current_path() / "xenoscan-data";
+}
+
+void LogFrameStatistics(std::vector<double> seconds) {
+    if (seconds.empty()) return;
+    std::sort(seconds.begin(), seconds.end());
+    auto at = [&](double q) { return seconds[std::min(seconds.size() - 1, size_t(q * double(seconds.size())))] * 1e3; };
+    const engine::gl::FrameStats& last = engine::gl::FrameStats::Last();
+    engine::Log::Info("{} frames: work p50 {:.2f} ms, p99 {:.2f} ms; last frame {} draw calls, {} triangles",
+                      seconds.size(), at(0.5), at(0.99), last.drawCalls, last.triangles);
 }
 
 bool PrepareDataDir(const fs::path& dir) {
@@ -70,10 +81,16 @@ int RunApp(const Options& options) {
     // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
     int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? 600 : -1;
     double fixedDt = options.fixedDt > 0 ? options.fixedDt : platform.IsHeadless() ? 1.0 / 60.0 : 0;
+    if (frames > 0 && options.screenshotFrame > frames) {
+        std::fprintf(stderr, "xenoscan: --screenshot frame %d is past the last frame (%d)\n", options.screenshotFrame, frames);
+        return 2;
+    }
     FrameClock clock;
     bool quit = false;
     std::vector<engine::PlatformEvent> events;
-    for (int frame = 1; !quit && (frames < 0 || frame <= frames); ++frame) {
+    std::vector<double> workSeconds;  // update + render per frame, for the closing statistics
+    int frame = 1;
+    while (!quit && (frames < 0 || frame <= frames)) {
         events.clear();
         engine::PlatformEvent e;
         while (platform.PollEvent(e)) {
@@ -81,10 +98,12 @@ int RunApp(const Options& options) {
             events.push_back(e);
         }
         double realDt = clock.Tick(fixedDt > 0 ? -1 : engine::Application::targetFrameRate());
+        auto workStart = std::chrono::steady_clock::now();
         engine.Step(fixedDt > 0 ? fixedDt : realDt, events);
 
         glm::ivec2 size = platform.DrawableSize();
         engine.Render(size);
+        workSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count());
         bool lastFrame = quit || frame == frames;
         if (!options.screenshot.empty() &&
             (options.screenshotFrame == frame || (options.screenshotFrame < 0 && lastFrame))) {
@@ -92,8 +111,10 @@ int RunApp(const Options& options) {
             engine::Log::Info("screenshot of frame {} written to {}", frame, options.screenshot);
         }
         platform.SwapBuffers();
-        engine::gl::FrameStats::EndFrame(realDt);
+        engine::gl::FrameStats::EndFrame(workSeconds.back());
+        ++frame;
     }
+    LogFrameStatistics(workSeconds);
     engine.EndGraphics();
     engine::PlayerPrefs::Save();
     return 0;
