@@ -1,0 +1,25 @@
+#pragma once
+// The full-screen transparent menu that swallows input while the game animates or waits.
+// Show and Hide nest: the blocker closes when every Show has had its Hide.
+#include "GameLib/BaseUIMenu.h"
+
+namespace GameLib {
+
+class BlockUI : public BaseUIMenu {
+public:
+    static constexpr const char* IDENTIFIER = "BlockUI";
+
+    // The one blocker: built on first use and left closed in the cache. Null when the
+    // template is missing.
+    static BlockUI* I();
+    static bool IsShown();
+
+    void Show();
+    void Hide();
+
+private:
+    static inline engine::Ref<BlockUI> i;
+    static inline int _depth = 0;
+};
+
+}  // namespace GameLib

@@ -1,0 +1,13 @@
+#pragma once
+// The gun catalogue, "Configs/ConfigGuns".
+#include <vector>
+
+#include "GameLib/ScriptableObjectConfig.h"
+#include "game/core/ConfigGun.h"
+
+class ConfigGuns : public GameLib::ScriptableObjectConfig<ConfigGuns> {
+public:
+    std::vector<ConfigGun> guns;
+
+    void Serialize(engine::Archive& a) override { a.Field("guns", guns); }
+};

@@ -1,0 +1,62 @@
+#include "game/core/GameData.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/TypeRegistry.h"
+#include "game/core/ConfigGuns.h"
+#include "game/core/ConfigScanners.h"
+
+REGISTER_COMPONENT(GameData);
+
+namespace {
+// Grows `saves` to one record per catalogue item (never shrinks it); the first item is
+// always owned.
+void FitUnlockSaves(std::vector<GunUnlockSave>& saves, const std::vector<ConfigGun>* catalogue, const char* what) {
+    if (!catalogue) {
+        engine::Log::Error("GameData: no {} catalogue; the {} unlock records are left as stored", what, what);
+    } else if (saves.size() < catalogue->size()) {
+        saves.resize(catalogue->size());
+    }
+    if (!saves.empty()) saves[0].isUnlocked = true;
+}
+}  // namespace
+
+void GameData::LoadData() {
+    std::string text = engine::PlayerPrefs::GetString(saveKey);
+    data = GameDataSave{};
+    if (!text.empty()) {
+        GameDataSave read;
+        if (std::optional<std::string> error = engine::FromJson(text, read, "preference '" + saveKey + "'")) {
+            engine::Log::Error("GameData: the stored save cannot be read ({}); starting from defaults, the text is kept "
+                               "under '{}'",
+                               *error, REJECTED_SAVE_KEY);
+            engine::PlayerPrefs::SetString(REJECTED_SAVE_KEY, text);
+        } else {
+            data = std::move(read);
+        }
+    }
+    _loaded = true;
+    LoadGunSaveData();
+    LoadScannerData();
+}
+
+void GameData::LoadGunSaveData() {
+    ConfigGuns* guns = ConfigGuns::E();
+    FitUnlockSaves(data.gunUnlockSaves, guns ? &guns->guns : nullptr, "gun");
+}
+
+void GameData::LoadScannerData() {
+    ConfigScanners* scanners = ConfigScanners::E();
+    FitUnlockSaves(data.scannerUnlockSaves, scanners ? &scanners->guns : nullptr, "scanner");
+}
+
+void GameData::Save() {
+    engine::PlayerPrefs::SetString(saveKey, engine::ToJson(data));
+    _loaded = true;
+}
+
+void GameData::DeleteSave() { engine::PlayerPrefs::DeleteKey(saveKey); }
+
+void GameData::OnDestroy() {
+    if (_loaded) Save();
+}

@@ -1,0 +1,36 @@
+#include "game/core/GameManager.h"
+
+#include "GameLib/UIManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/serial/TypeRegistry.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/GameData.h"
+#include "game/core/LevelManger.h"
+#include "game/ui/UIDefine.h"
+
+REGISTER_COMPONENT(GameManager);
+
+namespace {
+// Scenes loaded beside the main one, leaving out the scene of objects kept across loads.
+int LoadedSceneCount() {
+    engine::World& world = engine::World::Current();
+    int count = 0;
+    for (const auto& scene : world.scenes())
+        if (scene.get() != world.persistentSceneIfAny()) ++count;
+    return count;
+}
+}  // namespace
+
+void GameManager::Start() {
+    engine::Application::SetTargetFrameRate(TARGET_FRAME_RATE);
+    ConfigManager::LoadConfigs();
+    GameData* saved = GameData::I();
+    saved->LoadData();
+    GameLib::UIManager::Init(UIDefine::DefaultUiPart, UIDefine::HomeMenu);
+    // A level scene opened directly beside the main scene hooks itself up instead.
+    if (LoadedSceneCount() == 1) LevelManger::I()->LoadLevel(saved->data.currentLevel, saved->data.currentStep);
+    isLoaded = true;
+    engine::Application::SetQualityLevel(QUALITY_LEVEL);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// A bonus level offered within a level: the scene that holds it.
+#include <string>
+
+#include "engine/serial/Archive.h"
+
+struct LevelBonus {
+    std::string sceneName;
+
+    void Serialize(engine::Archive& a) { a.Field("sceneName", sceneName); }
+};

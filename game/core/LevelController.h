@@ -1,0 +1,29 @@
+#pragma once
+// One per level scene: hooks the freshly loaded level up to the main scene (places the rig,
+// initialises the characters, counts the enemies). Opened directly, it loads the main scene.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+class ILevelCharacter;
+class Jammer;
+
+class LevelController : public engine::Component {
+public:
+    static constexpr const char* MainSceneName = "MainScene";
+    // Every character of the loaded scenes, gathered at hook-up; emptied when the level goes.
+    static inline std::vector<ILevelCharacter*> characters;
+    // The level's jammers, which add themselves; emptied when a level's controller wakes.
+    static inline std::vector<Jammer*> jammers;
+
+    bool isActionLevel = false;  // starts with the ray gun in hand and no scanner
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Serialize(engine::Archive& a) override;
+
+    engine::Routine CheckMainScene();
+};

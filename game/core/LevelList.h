@@ -1,0 +1,26 @@
+#pragma once
+// The level catalogue, "Configs/LevelList".
+#include <string>
+#include <vector>
+
+#include "GameLib/ScriptableObjectConfig.h"
+#include "game/core/LevelListItem.h"
+
+class LevelList : public GameLib::ScriptableObjectConfig<LevelList> {
+public:
+    std::vector<LevelListItem> levels;
+    std::vector<std::string> levelIcons;  // sprite paths, one per level
+
+    // Authoring: the default catalogue, 12 levels of 7 steps "Level i.j", each level with
+    // seven bonus entries naming its one bonus scene "Level i-i".
+    void Init();
+
+    // The level entry that a level counter plays: the counter wraps around the catalogue.
+    // Null when the catalogue is empty.
+    const LevelListItem* LevelAt(int levelCounter) const;
+
+    void Serialize(engine::Archive& a) override {
+        a.Field("levels", levels);
+        a.Field("levelIcons", levelIcons);
+    }
+};

@@ -1,0 +1,15 @@
+#pragma once
+// One step of a level: the scene that holds it.
+#include <string>
+
+#include "engine/serial/Archive.h"
+
+struct LevelStepInfo {
+    std::string sceneName;
+    bool isBossLevel = false;  // authoring label
+
+    void Serialize(engine::Archive& a) {
+        a.Field("sceneName", sceneName);
+        a.Field("isBossLevel", isBossLevel);
+    }
+};

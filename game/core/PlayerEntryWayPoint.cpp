@@ -1,0 +1,11 @@
+#include "game/core/PlayerEntryWayPoint.h"
+
+#include "engine/serial/TypeRegistry.h"
+
+REGISTER_COMPONENT(PlayerEntryWayPoint);
+
+void PlayerEntryWayPoint::Serialize(engine::Archive& a) {
+    a.Field("waypoints", waypoints);
+    a.Field("leftYRotation", leftYRotation);
+    a.Field("rightYRotation", rightYRotation);
+}

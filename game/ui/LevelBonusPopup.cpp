@@ -1,0 +1,46 @@
+#include "game/ui/LevelBonusPopup.h"
+
+#include "engine/serial/Archive.h"
+#include "engine/serial/TypeRegistry.h"
+#include "engine/ui/UiMethods.h"
+#include "game/core/GameData.h"
+#include "game/core/LevelManger.h"
+
+REGISTER_COMPONENT(LevelBonusPopup);
+REGISTER_UI_METHOD(LevelBonusPopup, OnButtonTryLevelBonus);
+REGISTER_UI_METHOD(LevelBonusPopup, Skip);
+
+void LevelBonusPopup::Serialize(engine::Archive& a) {
+    LevelResultPopup::Serialize(a);
+    a.Field("buttonTryAgain", buttonTryAgain);
+    a.Field("skipBtn", skipBtn);
+}
+
+void LevelBonusPopup::SetButtonsInteractable(bool interactable) {
+    if (engine::Button* play = buttonTryAgain.Get()) play->interactable = interactable;
+    if (engine::Button* skip = skipBtn.Get()) skip->interactable = interactable;
+}
+
+void LevelBonusPopup::Init(const GameLib::MenuParams& initParams) {
+    LevelResultPopup::Init(initParams);
+    SetButtonsInteractable(true);
+    PopIn();
+}
+
+void LevelBonusPopup::OnButtonTryLevelBonus() {
+    SetButtonsInteractable(false);
+    CloseThen([] { LevelManger::I()->NextLevelBonus(); });
+}
+
+void LevelBonusPopup::Skip() {
+    SetButtonsInteractable(false);
+    CloseThen([] {
+        LevelManger* manager = LevelManger::I();
+        manager->levelBonus = false;
+        manager->winLevelBonus = false;
+        GameData* saved = manager->gameData();
+        saved->data.currentStep += 1;
+        saved->Save();
+        manager->NextLevel();
+    });
+}

@@ -1,0 +1,46 @@
+#include "game/ui/LevelResultPopup.h"
+
+#include "GameLib/BlockUI.h"
+#include "engine/serial/Archive.h"
+#include "engine/tween/Tweens.h"
+
+using GameLib::BlockUI;
+
+namespace {
+void Block() {
+    if (BlockUI* blocker = BlockUI::I()) blocker->Show();
+}
+void Unblock() {
+    if (BlockUI* blocker = BlockUI::I()) blocker->Hide();
+}
+}  // namespace
+
+void LevelResultPopup::Serialize(engine::Archive& a) {
+    BaseUIMenu::Serialize(a);
+    a.Field("listScale", listScale);
+}
+
+void LevelResultPopup::Pop() {
+    Block();
+    BaseUIMenu::Pop();
+    engine::Tweens::DelayedCall(ANIM_DURATION, Unblock);
+}
+
+void LevelResultPopup::PopIn() {
+    for (const auto& node : listScale)
+        if (engine::Transform* t = node.Get()) {
+            t->SetLocalScale(engine::Vector3(0));
+            engine::Tweens::Scale(t, 1.0f, ANIM_DURATION).SetEase(engine::Ease::OutBack);
+        }
+}
+
+void LevelResultPopup::CloseThen(std::function<void()> then) {
+    for (const auto& node : listScale)
+        if (engine::Transform* t = node.Get()) engine::Tweens::Scale(t, 0.0f, ANIM_DURATION).SetEase(engine::Ease::InBack);
+    engine::Ref<LevelResultPopup> self = this;
+    engine::Tweens::DelayedCall(ANIM_DURATION, [self, then = std::move(then)] {
+        Unblock();
+        if (LevelResultPopup* popup = self.Get()) popup->Pop();
+        if (then) then();
+    });
+}

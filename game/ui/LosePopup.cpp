@@ -1,0 +1,25 @@
+#include "game/ui/LosePopup.h"
+
+#include "engine/serial/Archive.h"
+#include "engine/serial/TypeRegistry.h"
+#include "engine/ui/UiMethods.h"
+#include "game/core/LevelManger.h"
+
+REGISTER_COMPONENT(LosePopup);
+REGISTER_UI_METHOD(LosePopup, OnButtonTryAgain);
+
+void LosePopup::Serialize(engine::Archive& a) {
+    LevelResultPopup::Serialize(a);
+    a.Field("buttonTryAgain", buttonTryAgain);
+}
+
+void LosePopup::Init(const GameLib::MenuParams& initParams) {
+    LevelResultPopup::Init(initParams);
+    if (engine::Button* retry = buttonTryAgain.Get()) retry->interactable = true;
+    PopIn();
+}
+
+void LosePopup::OnButtonTryAgain() {
+    if (engine::Button* retry = buttonTryAgain.Get()) retry->interactable = false;
+    CloseThen([] { LevelManger::I()->ReplayLevel(); });
+}

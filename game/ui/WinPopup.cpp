@@ -1,0 +1,25 @@
+#include "game/ui/WinPopup.h"
+
+#include "engine/serial/Archive.h"
+#include "engine/serial/TypeRegistry.h"
+#include "engine/ui/UiMethods.h"
+#include "game/core/LevelManger.h"
+
+REGISTER_COMPONENT(WinPopup);
+REGISTER_UI_METHOD(WinPopup, OnButtonNextClick);
+
+void WinPopup::Serialize(engine::Archive& a) {
+    LevelResultPopup::Serialize(a);
+    a.Field("buttonNext", buttonNext);
+}
+
+void WinPopup::Init(const GameLib::MenuParams& initParams) {
+    LevelResultPopup::Init(initParams);
+    if (engine::Button* next = buttonNext.Get()) next->interactable = true;
+    PopIn();
+}
+
+void WinPopup::OnButtonNextClick() {
+    if (engine::Button* next = buttonNext.Get()) next->interactable = false;
+    CloseThen([] { LevelManger::I()->NextLevel(); });
+}

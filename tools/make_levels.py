@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Writes the level catalogue and the level scenes from level_table.txt.
+
+    tools/make_levels.py            rewrite Resources/Configs/LevelList.json and the scenes
+    tools/make_levels.py --check    exit 1 if any written file differs from what is committed
+
+Each scene holds the level's LevelController and its entry route (PlayerEntryWayPoint). The
+catalogue lists, per level, its seven steps and seven bonus entries naming the one bonus scene.
+"""
+import json
+import re
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+TABLE = Path(__file__).resolve().parent / "level_table.txt"
+RESOURCES = ROOT / "Resources"
+STEPS = 7
+
+# Entry routes: points (x, y, z, yaw in degrees) from where the rig starts to where it stops.
+# Every route ends at the stop in front of the crowd, facing +z.
+ROUTES = {
+    "straight": [(0, 0, -12, 0), (0, 0, -3, 0)],
+    "left": [(4, 0, -14, -30), (-2, 0, -8, -20), (0, 0, -3, 0)],
+    "right": [(-4, 0, -14, 30), (2, 0, -8, 20), (0, 0, -3, 0)],
+    "long": [(0, 0, -24, 0), (3, 0, -16, 40), (-3, 0, -9, -40), (0, 0, -3, 0)],
+}
+
+
+def parse_table(text):
+    levels = []
+    for number, line in enumerate(text.splitlines(), 1):
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        fields = line.split()
+        if len(fields) != STEPS + 3:
+            sys.exit(f"{TABLE.name}:{number}: expected level, {STEPS} routes, action steps, bonus route")
+        level = int(fields[0])
+        routes = fields[1:STEPS + 1]
+        action = set() if fields[STEPS + 1] == "-" else {int(s) for s in fields[STEPS + 1].split(",")}
+        bonus = fields[STEPS + 2]
+        for route in routes + [bonus]:
+            if route not in ROUTES:
+                sys.exit(f"{TABLE.name}:{number}: unknown route '{route}'")
+        if not action <= set(range(1, STEPS + 1)):
+            sys.exit(f"{TABLE.name}:{number}: action steps must be 1..{STEPS}")
+        levels.append((level, routes, action, bonus))
+    expected = list(range(1, len(levels) + 1))
+    if [level for level, *_ in levels] != expected:
+        sys.exit(f"{TABLE.name}: levels must be numbered 1..{len(levels)} in order")
+    return levels
+
+
+def step_scene(level, step):
+    return f"Level {level}.{step}"
+
+
+def bonus_scene(level):
+    return f"Level {level}-{level}"
+
+
+def scene(route, action):
+    waypoints = [{"position": [x, y, z], "eulerAngles": [0, yaw, 0]} for x, y, z, yaw in ROUTES[route]]
+    return {
+        "objects": [
+            {"name": "LevelController", "components": [{"type": "LevelController", "isActionLevel": action}]},
+            {
+                "name": "PlayerEntryWayPoint",
+                "components": [{"type": "PlayerEntryWayPoint", "waypoints": waypoints,
+                                "leftYRotation": 80, "rightYRotation": 80}],
+            },
+        ]
+    }
+
+
+def catalogue(levels):
+    items = []
+    for level, _, _, _ in levels:
+        items.append({
+            "levelId": level,
+            "levelBonus": [{"sceneName": bonus_scene(level)} for _ in range(STEPS)],
+            "steps": [{"sceneName": step_scene(level, step), "isBossLevel": False} for step in range(1, STEPS + 1)],
+        })
+    return {"type": "LevelList", "levels": items, "levelIcons": []}
+
+
+NUMBER_ARRAY = re.compile(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]")
+
+
+def dump(content):
+    """Indented JSON with arrays of numbers (positions, angles) kept on one line."""
+    text = json.dumps(content, indent=2)
+    return NUMBER_ARRAY.sub(lambda m: "[" + re.sub(r",\s*", ", ", m.group(1)) + "]", text) + "\n"
+
+
+def outputs(levels):
+    files = {RESOURCES / "Configs" / "LevelList.json": catalogue(levels)}
+    for level, routes, action, bonus in levels:
+        for step, route in enumerate(routes, 1):
+            files[RESOURCES / "Scenes" / f"{step_scene(level, step)}.json"] = scene(route, step in action)
+        files[RESOURCES / "Scenes" / f"{bonus_scene(level)}.json"] = scene(bonus, True)
+    return {path: dump(content) for path, content in files.items()}
+
+
+def main(argv):
+    check = argv[1:] == ["--check"]
+    if argv[1:] and not check:
+        sys.exit(__doc__)
+    files = outputs(parse_table(TABLE.read_text()))
+    stale = [p for p, text in files.items() if not p.is_file() or p.read_text() != text]
+    if check:
+        for path in stale:
+            print(f"out of date: {path.relative_to(ROOT)}")
+        return 1 if stale else 0
+    for path in stale:
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(files[path])
+    print(f"{len(stale)} of {len(files)} files written")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
