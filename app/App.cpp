@@ -60,7 +60,9 @@ int RunApp(const Options& options) {
     if (!fs::is_directory(fs::path(engine::Resources::root()) / "Scenes"))
         engine::Resources::SetRoot(XENOSCAN_BUILD_RESOURCES);
 
-    std::string scene = options.scene.empty() ? "Demo" : options.scene;
+    // The game boots from its main scene; a level scene opened directly brings the main scene
+    // in beside it; a standalone scene (the showcase, the engine demo) runs alone.
+    std::string scene = !options.scene.empty() ? options.scene : !options.level.empty() ? options.level : "MainScene";
     if (!engine::SceneManager::SceneExists(scene)) {
         std::fprintf(stderr, "xenoscan: no scene named '%s'\n", scene.c_str());
         return 2;

@@ -4,10 +4,13 @@
     tools/make_levels.py            rewrite Resources/Configs/LevelList.json and the scenes
     tools/make_levels.py --check    exit 1 if any written file differs from what is committed
 
-Each scene holds the level's LevelController and its entry route (PlayerEntryWayPoint). The
-catalogue lists, per level, its seven steps and seven bonus entries naming the one bonus scene.
+Each scene holds the level's LevelController, its entry route (PlayerEntryWayPoint), the sun
+and the street the rig rides along: ground and rows of blocky buildings, laid out from the level
+number so every level has its own street. The catalogue lists, per level, its seven steps and
+seven bonus entries naming the one bonus scene. The street materials are written too.
 """
 import json
+import random
 import re
 import sys
 from pathlib import Path
@@ -60,7 +63,56 @@ def bonus_scene(level):
     return f"Level {level}-{level}"
 
 
-def scene(route, action):
+VISIBLE_LAYER = 10
+GROUND = "Materials/LevelGround"
+BUILDINGS = ["Materials/LevelBuilding%d" % i for i in range(6)]
+STREET_MATERIALS = {
+    GROUND: "#6E9A5E",
+    "Materials/LevelBuilding0": "#E8B87A",
+    "Materials/LevelBuilding1": "#D98C7A",
+    "Materials/LevelBuilding2": "#A9B7D9",
+    "Materials/LevelBuilding3": "#E3D4A8",
+    "Materials/LevelBuilding4": "#B6D3C4",
+    "Materials/LevelBuilding5": "#C9A7C9",
+}
+
+
+def solid(name, mesh, material, position, scale):
+    return {"name": name, "layer": VISIBLE_LAYER,
+            "transform": {"position": position, "scale": scale},
+            "components": [{"type": "MeshFilter", "mesh": mesh},
+                           {"type": "MeshRenderer", "materials": [material]}]}
+
+
+def street(level):
+    """The ground and two rows of buildings beside the route, the same for every step of a level."""
+    rng = random.Random(level)
+    buildings = []
+    def add(x, z, width, depth, height):
+        buildings.append(solid(f"Building {len(buildings) + 1}", "Cube", rng.choice(BUILDINGS),
+                               [round(x, 2), round(height / 2, 2), round(z, 2)],
+                               [round(width, 2), round(height, 2), round(depth, 2)]))
+
+    for side in (-1, 1):  # along the street, just clear of the widest route
+        z = -30.0
+        while z < 30:
+            depth, width, height = rng.uniform(3, 6), rng.uniform(3, 5), rng.uniform(3, 10)
+            add(side * (5.5 + width / 2 + rng.uniform(0, 1)), z + depth / 2, width, depth, height)
+            z += depth + rng.uniform(0.3, 1.5)
+    x = -14.0
+    while x < 14:  # across the far end
+        width = rng.uniform(3, 6)
+        add(x + width / 2, rng.uniform(32, 36), width, rng.uniform(3, 5), rng.uniform(5, 14))
+        x += width + rng.uniform(0.2, 1)
+    return [
+        {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
+         "components": [{"type": "Light", "lightType": 1, "intensity": 1}]},
+        solid("Ground", "Plane", GROUND, [0, 0, 0], [8, 1, 8]),
+        {"name": "Street", "children": buildings},
+    ]
+
+
+def scene(level, route, action):
     waypoints = [{"position": [x, y, z], "eulerAngles": [0, yaw, 0]} for x, y, z, yaw in ROUTES[route]]
     return {
         "objects": [
@@ -70,7 +122,7 @@ def scene(route, action):
                 "components": [{"type": "PlayerEntryWayPoint", "waypoints": waypoints,
                                 "leftYRotation": 80, "rightYRotation": 80}],
             },
-        ]
+        ] + street(level)
     }
 
 
@@ -96,10 +148,12 @@ def dump(content):
 
 def outputs(levels):
     files = {RESOURCES / "Configs" / "LevelList.json": catalogue(levels)}
+    for path, color in STREET_MATERIALS.items():
+        files[RESOURCES / f"{path}.json"] = {"type": "Material", "shader": "Lit", "colors": {"_Color": color}}
     for level, routes, action, bonus in levels:
         for step, route in enumerate(routes, 1):
-            files[RESOURCES / "Scenes" / f"{step_scene(level, step)}.json"] = scene(route, step in action)
-        files[RESOURCES / "Scenes" / f"{bonus_scene(level)}.json"] = scene(bonus, True)
+            files[RESOURCES / "Scenes" / f"{step_scene(level, step)}.json"] = scene(level, route, step in action)
+        files[RESOURCES / "Scenes" / f"{bonus_scene(level)}.json"] = scene(level, bonus, True)
     return {path: dump(content) for path, content in files.items()}
 
 
