@@ -68,6 +68,9 @@ int RunApp(const Options& options) {
         return 2;
     }
 
+    if (options.autoplay)
+        engine::Log::Warning("--autoplay: the bot plays once the player's tools exist; this build runs the boot and menus only");
+
     engine::SdlPlatform platform;
     engine::WindowConfig window;
     window.width = options.width;
