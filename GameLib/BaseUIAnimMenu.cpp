@@ -9,15 +9,6 @@
 
 namespace GameLib {
 
-namespace {
-void Block() {
-    if (BlockUI* blocker = BlockUI::I()) blocker->Show();
-}
-void Unblock() {
-    if (BlockUI* blocker = BlockUI::I()) blocker->Hide();
-}
-}  // namespace
-
 void BaseUIAnimMenu::Serialize(engine::Archive& a) {
     BaseUIMenu::Serialize(a);
     a.Field("scaleList", scaleList);
@@ -25,21 +16,21 @@ void BaseUIAnimMenu::Serialize(engine::Archive& a) {
 }
 
 void BaseUIAnimMenu::Show(std::function<void()> callback) {
-    Block();
+    BlockUI::Block();
     for (const auto& node : scaleList)
         if (engine::Transform* t = node.Get()) t->SetLocalScale(engine::Vector3(0));
     RunScaleAnim(1, engine::Ease::OutBack);
     engine::Tweens::DelayedCall(_animDuration, [callback = std::move(callback)] {
         if (callback) callback();
-        Unblock();
+        BlockUI::Unblock();
     });
 }
 
 void BaseUIAnimMenu::Hide(std::function<void()> callback) {
-    Block();
+    BlockUI::Block();
     RunScaleAnim(0, engine::Ease::InBack);
     engine::Tweens::DelayedCall(_animDuration, [callback = std::move(callback)] {
-        Unblock();
+        BlockUI::Unblock();
         if (callback) callback();
     });
 }

@@ -13,6 +13,13 @@ public:
     // template is missing.
     static BlockUI* I();
     static bool IsShown();
+    // Show/Hide on the blocker if one exists (menu animations block input while they run).
+    static void Block() {
+        if (BlockUI* blocker = I()) blocker->Show();
+    }
+    static void Unblock() {
+        if (BlockUI* blocker = I()) blocker->Hide();
+    }
 
     void Show();
     void Hide();

@@ -6,24 +6,15 @@
 
 using GameLib::BlockUI;
 
-namespace {
-void Block() {
-    if (BlockUI* blocker = BlockUI::I()) blocker->Show();
-}
-void Unblock() {
-    if (BlockUI* blocker = BlockUI::I()) blocker->Hide();
-}
-}  // namespace
-
 void LevelResultPopup::Serialize(engine::Archive& a) {
     BaseUIMenu::Serialize(a);
     a.Field("listScale", listScale);
 }
 
 void LevelResultPopup::Pop() {
-    Block();
+    BlockUI::Block();
     BaseUIMenu::Pop();
-    engine::Tweens::DelayedCall(ANIM_DURATION, Unblock);
+    engine::Tweens::DelayedCall(ANIM_DURATION, BlockUI::Unblock);
 }
 
 void LevelResultPopup::PopIn() {
@@ -39,7 +30,7 @@ void LevelResultPopup::CloseThen(std::function<void()> then) {
         if (engine::Transform* t = node.Get()) engine::Tweens::Scale(t, 0.0f, ANIM_DURATION).SetEase(engine::Ease::InBack);
     engine::Ref<LevelResultPopup> self = this;
     engine::Tweens::DelayedCall(ANIM_DURATION, [self, then = std::move(then)] {
-        Unblock();
+        BlockUI::Unblock();
         if (LevelResultPopup* popup = self.Get()) popup->Pop();
         if (then) then();
     });
