@@ -1,0 +1,91 @@
+// The xenoscan program run headless, as a player's machine without a display would run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/render/gl/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class Program : public ::testing::Test {
+protected:
+    Program() {
+        char pattern[] = "/tmp/xenoscan-program-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    ~Program() override { fs::remove_all(dir); }
+
+    // Exit status of the program with these arguments (output kept in dir/out.txt).
+    int Run(const std::string& args) {
+        std::string command = std::string(XENOSCAN_PROGRAM) + " --headless --data-dir '" + dir.string() + "' " +
+                              args + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() const {
+        std::ifstream in(dir / "out.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir;
+};
+
+// Fraction of pixels brighter than `level` in all channels inside a box (fractions of the image).
+double BrightShare(const engine::gl::Image& image, float x0, float y0, float x1, float y1, int level) {
+    int bright = 0, total = 0;
+    for (int y = int(y0 * image.height); y < int(y1 * image.height); ++y)
+        for (int x = int(x0 * image.width); x < int(x1 * image.width); ++x) {
+            auto p = image.Pixel(x, y);
+            bright += p.x > level && p.y > level && p.z > level;
+            ++total;
+        }
+    return total ? double(bright) / total : 0;
+}
+}  // namespace
+
+TEST_F(Program, BootsToTheHomeMenuOverTheLevelAndExitsCleanly) {
+    ASSERT_EQ(Run("--frames 400 --screenshot '" + (dir / "home.png").string() + "'"), 0) << Output();
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+    engine::gl::Image shot = engine::gl::LoadImageFile((dir / "home.png").string());
+    ASSERT_FALSE(shot.IsEmpty());
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
+    // The menu's white "tap to start" line near the bottom, over the level's ground.
+    EXPECT_GT(BrightShare(shot, 0.3f, 0.8f, 0.7f, 0.87f, 230), 0.02);
+    EXPECT_LT(BrightShare(shot, 0.0f, 0.6f, 1.0f, 1.0f, 230), 0.2) << "the start-up cover has lifted";
+    EXPECT_TRUE(fs::exists(dir / "prefs.db"));
+    EXPECT_TRUE(fs::exists(dir / "xenoscan.log"));
+}
+
+TEST_F(Program, ShowcaseRendersEveryFeature) {
+    ASSERT_EQ(Run("--scene Showcase --frames 120 --screenshot '" + (dir / "showcase.png").string() + "'"), 0)
+        << Output();
+    engine::gl::Image shot = engine::gl::LoadImageFile((dir / "showcase.png").string());
+    ASSERT_FALSE(shot.IsEmpty());
+    EXPECT_NE(Output().find("draw calls"), std::string::npos);
+}
+
+TEST_F(Program, BadRequestsAreRefusedWithAMessage) {
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--size 10x", "--size"},
+        {"--scene Nowhere", "no scene named 'Nowhere'"},
+        {"--frames 5 --screenshot x.png@9", "past the last frame"},
+        {"--frames -3", "--frames"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(Run(c.args), 0) << c.args;
+        EXPECT_NE(Output().find(c.message), std::string::npos) << c.args << ": " << Output();
+    }
+}
