@@ -83,11 +83,16 @@ void Engine::Render(glm::ivec2 drawableSize) {
     Renderer::RenderFrame(drawableSize);
     if (!_ui) return;
     gl::RenderTarget::BindDefault(drawableSize.x, drawableSize.y);
-    // World-space canvases stand in the scene seen by the main camera.
-    if (Camera* eye = Camera::main()) {
-        Matrix4x4 viewProjection = eye->projectionMatrix() * eye->worldToCameraMatrix();
-        for (Canvas* canvas : Canvas::RootCanvases())
-            if (canvas->renderMode == RenderMode::WorldSpace) _ui->DrawCanvas(*canvas, viewProjection);
+    // World-space canvases stand in the scene seen by the main camera; a screen-space canvas
+    // with a camera sits at its plane distance in front of that camera.
+    Camera* eye = Camera::main();
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        if (canvas->renderMode == RenderMode::WorldSpace && eye) {
+            _ui->DrawCanvas(*canvas, eye->projectionMatrix() * eye->worldToCameraMatrix());
+        } else if (canvas->renderMode == RenderMode::ScreenSpaceCamera) {
+            if (auto* camera = dynamic_cast<Camera*>(canvas->worldCamera.Get()))
+                _ui->DrawCanvas(*canvas, UiRenderer::ScreenSpaceCameraMatrix(*canvas, camera->projectionMatrix()));
+        }
     }
     _ui->Render();
 }
