@@ -47,8 +47,6 @@ void Collider::OnEnable() { Physics::Add(this); }
 void Collider::OnDisable() { Physics::Remove(this); }
 
 void Collider::Serialize(Archive& archive) {
-    bool on = enabled();
-    if (archive.Field("enabled", on) && archive.IsReading()) SetEnabled(on);
     archive.Field("isTrigger", isTrigger);
 }
 

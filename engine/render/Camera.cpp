@@ -96,9 +96,6 @@ void Camera::Unregister() {
 }
 
 void Camera::Serialize(Archive& archive) {
-    bool enabled = this->enabled();
-    archive.Field("enabled", enabled);
-    if (archive.IsReading()) SetEnabled(enabled);
     archive.Field("fieldOfView", fieldOfView);
     archive.Field("nearClipPlane", nearClipPlane);
     archive.Field("farClipPlane", farClipPlane);

@@ -40,9 +40,6 @@ void Light::Unregister() {
 }
 
 void Light::Serialize(Archive& archive) {
-    bool enabled = this->enabled();
-    archive.Field("enabled", enabled);
-    if (archive.IsReading()) SetEnabled(enabled);
     archive.Field("lightType", type);  // "type" names the component
     archive.Field("color", color);
     archive.Field("intensity", intensity);

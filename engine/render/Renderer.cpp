@@ -127,9 +127,6 @@ void Renderer::AddMeshDraws(Mesh& mesh, const Matrix4x4& model, const std::vecto
 }
 
 void Renderer::Serialize(Archive& archive) {
-    bool enabled = this->enabled();
-    archive.Field("enabled", enabled);
-    if (archive.IsReading()) SetEnabled(enabled);
     archive.Field("materials", _materials);
     archive.Field("castShadows", castShadows);
     // A clone gets its own copies of the copies its original had made for itself.

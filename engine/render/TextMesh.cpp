@@ -116,9 +116,6 @@ void TextMesh::CollectDraws(const CameraView&, std::vector<DrawItem>& out) {
 }
 
 void TextMesh::Serialize(Archive& archive) {
-    bool enabled = this->enabled();
-    archive.Field("enabled", enabled);
-    if (archive.IsReading()) SetEnabled(enabled);
     archive.Field("text", text);
     archive.Field("characterSize", characterSize);
     archive.Field("fontSize", fontSize);

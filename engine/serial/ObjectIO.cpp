@@ -149,6 +149,9 @@ private:
         }
         int id = 0;
         if (c.Field("id", id) && id) Register(id, component, a);
+        // Every component has the enable switch; the tree is asleep, so this runs no callback.
+        bool enabled = component->enabled();
+        if (c.Field("enabled", enabled)) component->SetEnabled(enabled);
         component->Serialize(c);
     }
 
@@ -195,6 +198,7 @@ public:
             Json j = Json::object();
             j["type"] = std::string(type);
             j["id"] = IdOf(c.get());
+            if (!c->enabled()) j["enabled"] = false;
             Archive w = a.NestedWriter(j);
             c->Serialize(w);
             components.push_back(std::move(j));

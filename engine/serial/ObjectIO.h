@@ -2,7 +2,7 @@
 // Object hierarchies to and from JSON: scene files, templates (prefabs) and cloning.
 //
 // A node: {"name", "id", "layer", "active", "transform": {"id", position, rotation|quaternion,
-// scale}, "components": [{"type", "id", fields...}], "children": [nodes]}. A node with
+// scale}, "components": [{"type", "id", "enabled", fields...}], "children": [nodes]}. A node with
 // "prefab": "Prefabs/X" instantiates that template, then applies the node's own name,
 // layer, active flag, transform and component fields on top. References name ids of the
 // same file; a template's ids are its own.

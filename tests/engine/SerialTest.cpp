@@ -191,3 +191,13 @@ TEST_F(Serial, ReferencesToTransformsResolveInFilesAndClones) {
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetComponent<Walker>()->hand.Get(), clone->transform()->GetChild(0)) << "remapped into the clone";
 }
+
+TEST_F(Serial, EveryComponentKeepsItsEnableSwitchThroughFilesAndClones) {
+    Json node = Json::parse(R"({"name": "n", "components": [{"type": "Walker", "enabled": false}]})");
+    GameObject* g = ObjectIO::ReadObject(node, "inline", {});
+    ASSERT_NE(g, nullptr);
+    auto* w = g->GetComponent<Walker>();
+    EXPECT_FALSE(w->enabled());
+    EXPECT_FALSE(w->isActiveAndEnabled());
+    EXPECT_TRUE(w->awokeWithBuddy == false && Instantiate(g)->GetComponent<Walker>()->enabled() == false);
+}
