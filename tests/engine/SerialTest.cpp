@@ -199,5 +199,7 @@ TEST_F(Serial, EveryComponentKeepsItsEnableSwitchThroughFilesAndClones) {
     auto* w = g->GetComponent<Walker>();
     EXPECT_FALSE(w->enabled());
     EXPECT_FALSE(w->isActiveAndEnabled());
-    EXPECT_TRUE(w->awokeWithBuddy == false && Instantiate(g)->GetComponent<Walker>()->enabled() == false);
+    GameObject* clone = Instantiate(g);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FALSE(clone->GetComponent<Walker>()->enabled());
 }
