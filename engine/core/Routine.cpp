@@ -53,13 +53,6 @@ bool Routine::await_suspend(Handle awaiting) {
     return RoutineScheduler::Current()->StartChild(Release(), awaiting);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-    // The hot wait: only the fields its check reads.
-    WaitState& w = h.promise().wait;
-    w.kind = WaitKind::NextFrame;
-    w.frame = g_current->frame();
-}
-
 void Seconds::await_suspend(Routine::Handle h) const noexcept {
     RoutineScheduler* s = RoutineScheduler::Current();
     WaitState& w = h.promise().wait;
@@ -99,7 +92,7 @@ void CoroutineAwaiter::await_suspend(Routine::Handle h) const noexcept {
     w = {};
     w.kind = WaitKind::Routine;
     w.frame = RoutineScheduler::Current()->frame();
-    w.routine = target;
+    w.routine = {target.index, target.generation};
 }
 
 RoutineScheduler::RoutineScheduler() : _impl(std::make_unique<Impl>()) {}
@@ -155,6 +148,7 @@ Coroutine RoutineScheduler::Add(Routine::Handle handle, ObjectId owner) {
     ++_impl->running;
     Coroutine c{index, generation};
     handle.promise().self = c;
+    handle.promise().frameClock = &_frame;
     if (auto* component = static_cast<Component*>(Object::Find(owner))) ++component->_routineCount;
     return c;
 }
@@ -175,7 +169,7 @@ bool RoutineScheduler::StartChild(Routine::Handle child, Routine::Handle parent)
     WaitState& w = parent.promise().wait;
     w = {};
     w.kind = WaitKind::Routine;
-    w.routine = c;
+    w.routine = {c.index, c.generation};
     w.frame = _frame;
     if (p) p->child = c;
     _impl->entries[c.index].waiter = parent.promise().self;
@@ -310,7 +304,7 @@ bool RoutineScheduler::WaitOver(const WaitState& w) const {
         case WaitKind::RealSeconds: return _frame > w.frame && _unscaledTime + TIME_EPSILON >= w.until;
         case WaitKind::Until: return _frame > w.frame && (*w.predicate)();
         case WaitKind::While: return _frame > w.frame && !(*w.predicate)();
-        case WaitKind::Routine: return !IsRunning(w.routine);
+        case WaitKind::Routine: return !IsRunning(Coroutine{w.routine.index, w.routine.generation});
         case WaitKind::Async: return w.async->isDone;
     }
     return true;

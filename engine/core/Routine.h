@@ -34,13 +34,18 @@ struct Coroutine {
 
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, Until, While, Routine, Async };
 
+// Kept small: it lives in every routine's frame, and 10,000 frames should stay in cache.
 struct WaitState {
+    int64_t frame = 0;  // frame the wait began
+    union {
+        double until = 0;                         // Seconds / RealSeconds deadline
+        const std::function<bool()>* predicate;   // Until / While; lives in the awaiter, in the frame
+        const AsyncOperationState* async;         // Async
+        struct {
+            uint32_t index, generation;
+        } routine;                                // Routine
+    };
     WaitKind kind = WaitKind::None;
-    double until = 0;                        // Seconds / RealSeconds deadline
-    int64_t frame = 0;                       // frame the wait began (NextFrame)
-    const std::function<bool()>* predicate = nullptr;  // lives in the awaiter, in the frame
-    Coroutine routine;                       // Routine wait
-    const AsyncOperationState* async = nullptr;
 };
 
 class Routine {
@@ -48,6 +53,7 @@ public:
     struct promise_type {
         WaitState wait;
         Coroutine self;
+        const int64_t* frameClock = nullptr;  // the scheduler's frame number, for inline waits
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -75,9 +81,14 @@ private:
     Handle _handle;
 };
 
+// Inline: the most frequent wait, and the engine is a shared library (no cross-library call).
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept;
+    void await_suspend(Routine::Handle h) const noexcept {
+        Routine::promise_type& p = h.promise();
+        p.wait.kind = WaitKind::NextFrame;
+        p.wait.frame = *p.frameClock;
+    }
     void await_resume() const noexcept {}
 };
 
