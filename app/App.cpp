@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/gl/FrameStats.h"
@@ -77,6 +78,7 @@ int RunApp(const Options& options) {
     window.height = options.height;
     window.headless = options.headless;
     if (!platform.Open(window)) return 1;
+    engine::Device::SetPlatform(&platform);
 
     engine::Engine engine;
     engine.BeginGraphics();
@@ -121,6 +123,7 @@ int RunApp(const Options& options) {
     }
     LogFrameStatistics(workSeconds);
     engine.EndGraphics();
+    engine::Device::SetPlatform(nullptr);
     engine::PlayerPrefs::Save();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/gl/Gl.h"
 
@@ -210,4 +211,20 @@ TEST(GlPlatform, ClockIsMonotonicInSeconds) {
     EXPECT_GE(start, 0.0);
     EXPECT_GT(elapsed, 0.015);
     EXPECT_LT(elapsed, 5.0);
+}
+
+TEST(DeviceServices, ReachThePlatformOrReportThatThereIsNone) {
+    engine::LogCapture log;
+    engine::Device::SetPlatform(nullptr);
+    engine::Device::Vibrate(30);
+    EXPECT_FALSE(engine::Device::OpenURL("https://example.org"));
+    EXPECT_TRUE(log.Contains("vibrate 30 ms (no device)"));
+    engine::SdlPlatform platform;
+    engine::WindowConfig config;
+    config.headless = true;
+    ASSERT_TRUE(platform.Open(config));
+    engine::Device::SetPlatform(&platform);
+    engine::Device::Vibrate(25);
+    EXPECT_TRUE(log.Contains("vibrate 25 ms"));
+    engine::Device::SetPlatform(nullptr);
 }
