@@ -8,29 +8,28 @@
 
 namespace engine {
 
+// A clean transform has clean ancestors (computing it cleans them first), so the descendants
+// of a dirty transform are all dirty already: marking stops there.
 void Transform::MarkDirty() {
-    if (_dirty) return;  // children of a dirty transform are dirty already
+    if (_dirty) return;
     _dirty = true;
     for (const auto& child : gameObject()->children()) child->transform()->MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    _dirty = false;  // force the walk: children may be clean
     MarkDirty();
     OnPoseChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
     _localRotation = glm::normalize(q);
-    _dirty = false;
     MarkDirty();
     OnPoseChanged();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
-    _dirty = false;
     MarkDirty();
     OnPoseChanged();
 }
