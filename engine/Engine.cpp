@@ -90,7 +90,7 @@ void Engine::Render(glm::ivec2 drawableSize) {
         if (canvas->renderMode == RenderMode::WorldSpace && eye) {
             _ui->DrawCanvas(*canvas, eye->projectionMatrix() * eye->worldToCameraMatrix());
         } else if (canvas->renderMode == RenderMode::ScreenSpaceCamera) {
-            if (auto* camera = dynamic_cast<Camera*>(canvas->worldCamera.Get()))
+            if (Camera* camera = canvas->worldCamera.Get())
                 _ui->DrawCanvas(*canvas, UiRenderer::ScreenSpaceCameraMatrix(*canvas, camera->projectionMatrix()));
         }
     }

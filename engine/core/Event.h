@@ -1,9 +1,11 @@
 #pragma once
 // Multicast callback list (the static events of managers and the events of controllers).
 // Invoke iterates a snapshot: a handler added during a call is first called next time; one
-// removed during a call is not called again, even later in the same call.
+// removed during a call is not called again, even later in the same call. A handler may destroy
+// the list's owner (a button destroyed by its own click): the call then stops at once.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -17,6 +19,23 @@ template <class... Args>
 class Event {
 public:
     using Handler = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(const Event& other) : _handlers(other._handlers), _nextId(other._nextId) {}
+    Event& operator=(const Event& other) {
+        _handlers = other._handlers;
+        _nextId = other._nextId;
+        return *this;
+    }
+    ~Event() {
+        if (_alive) *_alive = false;
+    }
+
+    // Reads false once this list is destroyed; for callers that go on after a handler ran.
+    std::shared_ptr<const bool> LifetimeToken() {
+        if (!_alive) _alive = std::make_shared<bool>(true);
+        return _alive;
+    }
 
     EventHandle Add(Handler handler) {
         EventHandle h{++_nextId};
@@ -38,12 +57,15 @@ public:
         return true;
     }
     void Invoke(Args... args) {
+        if (_handlers.empty()) return;
+        std::shared_ptr<const bool> alive = LifetimeToken();
         ++_invoking;
         size_t count = _handlers.size();
         for (size_t i = 0; i < count; ++i) {
             if (_handlers[i].id == 0) continue;
             Handler handler = _handlers[i].handler;  // copy: the list may grow during the call
             handler(args...);
+            if (!*alive) return;  // the handler destroyed this list
         }
         if (--_invoking == 0) Compact();
     }
@@ -59,6 +81,7 @@ private:
     std::vector<Entry> _handlers;
     uint64_t _nextId = 0;
     int _invoking = 0;
+    std::shared_ptr<bool> _alive;  // made on first need, so plain events allocate nothing
 };
 
 }  // namespace engine

@@ -52,11 +52,15 @@ public:
     }
 
     // Saved calls first, then the listeners. A missing target or method is reported and skipped.
+    // A call may destroy the list's owner (a button destroyed by its own click): the rest is
+    // then skipped.
     void Invoke(Args... args) {
         CallArgument value;
         if constexpr (sizeof...(Args) == 1) value = CallArgument::Of(args...);
-        for (size_t i = 0; i < calls.size(); ++i) {
-            const PersistentCall call = calls[i];  // a call may change the list
+        std::shared_ptr<const bool> alive = _listeners.LifetimeToken();
+        const std::vector<PersistentCall> snapshot = calls;  // a call may change the list
+        for (const PersistentCall& call : snapshot) {
+            if (!*alive) return;
             GameObject* target = call.target.Get();
             if (!target) {
                 Log::Error("callback '{}': its target object is missing", call.method);
@@ -66,7 +70,7 @@ public:
             if (!UiMethods::Invoke(*target, call.method, argument))
                 Log::Error("callback '{}': no component of '{}' has that method", call.method, target->name);
         }
-        _listeners.Invoke(args...);
+        if (*alive) _listeners.Invoke(args...);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/serial/Archive.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/ui/CanvasScaler.h"

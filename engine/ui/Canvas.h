@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -27,7 +28,7 @@ public:
     int sortingOrder = 0;
     // ScreenSpaceCamera: the camera component whose pass draws the canvas, planeDistance in front
     // of it (UiRenderer::ScreenSpaceCameraMatrix). Without one the canvas draws as an overlay.
-    Ref<Component> worldCamera;
+    Ref<Camera> worldCamera;  // a file reference to anything but a Camera is a load error
     float planeDistance = 100;
 
     ~Canvas() override;

@@ -1,5 +1,6 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/render/Texture.h"
 #include "engine/serial/Archive.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -15,8 +16,10 @@ void RawImage::PopulateMesh(UiMesh& mesh) const {
 }
 
 UiTexture RawImage::mainTexture() const {
-    if (!_texture) return {};
-    return {UiTexture::Kind::Texture, {}, _texture};
+    Texture* texture = _texture.Get();
+    const gl::Texture* gpu = texture ? texture->GpuTexture() : nullptr;
+    if (!gpu) return {};
+    return {UiTexture::Kind::Texture, {}, gpu};
 }
 
 void RawImage::Serialize(Archive& archive) {

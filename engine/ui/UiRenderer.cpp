@@ -8,6 +8,7 @@
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/VertexAttributes.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -134,19 +135,26 @@ TEST_F(UiRender, MasksClipTheirChildren) {
 TEST_F(UiRender, SpritesShowUprightAndRawImagesShowRenderTargets) {
     Image* sprite = Box("Sprite", canvas->transform(), 0, 0, 32, 32, {1, 1, 1, 1});
     sprite->sprite = "UI/TwoTone";  // top row red, bottom row green
-    gl::RenderTarget source(8, 8, "source");
-    ASSERT_TRUE(source.Bind());
+    RenderTexture source(8, 8);
+    ASSERT_NE(source.GpuTarget(), nullptr);
+    ASSERT_TRUE(source.GpuTarget()->Bind());
     glClearColor(1, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     auto* raw = CreateUiObject("Raw", canvas->transform())->gameObject()->AddComponent<RawImage>();
     raw->rectTransform()->SetLayout({0, 0}, {0, 0}, {0, 0}, {32, 32}, {32, 32});
-    raw->SetTexture(&source.colorTexture());
+    raw->SetTexture(&source);
     raw->color = {1, 0.5f, 1, 1};
     gl::Image image = Render();
     EXPECT_TRUE(Is(At(image, 16, 28), RED));
     EXPECT_TRUE(Is(At(image, 16, 4), GREEN));
     EXPECT_TRUE(Is(At(image, 48, 48), {255, 128, 0, 255}, 2)) << "the texture times the colour";
     EXPECT_EQ(renderer->lastDrawCalls(), 2);
+    source.SetSize(16, 16);  // a new GL target: the image follows it, never the freed one
+    ASSERT_TRUE(source.GpuTarget()->Bind());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    image = Render();
+    EXPECT_TRUE(Is(At(image, 48, 48), {0, 0, 255, 255}, 2)) << "the resized texture times the colour";
 }
 
 TEST_F(UiRender, TextDrawsItsGlyphsInsideItsRectInItsColour) {
