@@ -32,6 +32,21 @@ bool Input::AcceptPointer(const PlatformEvent& event) {
     }
 }
 
+// A finger held when the app loses focus or goes to the background may never report its
+// release; end it here so the next press is not taken for a second finger.
+void Input::ReleaseHeldPointer() {
+    State& s = S();
+    if (!s.pointerDown) return;
+    PlatformEvent up;
+    up.type = PlatformEventType::PointerUp;
+    up.position = s.mousePosition;
+    up.pointerId = s.pointerId;
+    AcceptPointer(up);
+    s.frameEvents.push_back(up);
+    s.touchQueue.push_back(up);
+    s.buttonUp = true;
+}
+
 void Input::BeginFrame(std::span<const PlatformEvent> events) {
     State& s = S();
     s.frameEvents.clear();
@@ -50,8 +65,14 @@ void Input::BeginFrame(std::span<const PlatformEvent> events) {
                 break;
             case PlatformEventType::Back: s.backDown = true; break;
             case PlatformEventType::FocusGained: AppLifecycle::SetFocus(true); break;
-            case PlatformEventType::FocusLost: AppLifecycle::SetFocus(false); break;
-            case PlatformEventType::Pause: AppLifecycle::SetPaused(true); break;
+            case PlatformEventType::FocusLost:
+                ReleaseHeldPointer();
+                AppLifecycle::SetFocus(false);
+                break;
+            case PlatformEventType::Pause:
+                ReleaseHeldPointer();
+                AppLifecycle::SetPaused(true);
+                break;
             case PlatformEventType::Resume: AppLifecycle::SetPaused(false); break;
             case PlatformEventType::Resized: Screen::SetSize(event.size.x, event.size.y); break;
             case PlatformEventType::Quit: break;  // the app loop's business

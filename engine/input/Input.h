@@ -68,6 +68,7 @@ private:
     static State& S();
     static bool AcceptPointer(const PlatformEvent& event);
     static void AdvanceTouch();
+    static void ReleaseHeldPointer();
 };
 
 }  // namespace engine

@@ -230,6 +230,7 @@ bool SdlPlatform::Translate(const SDL_Event& in, PlatformEvent& out) {
                     out.type = PlatformEventType::FocusGained;
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _pointerDown = false;  // its release may never come; Input ends the touch
                     out.type = PlatformEventType::FocusLost;
                     return true;
                 case SDL_WINDOWEVENT_MINIMIZED:

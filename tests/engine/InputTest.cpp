@@ -235,3 +235,23 @@ TEST_F(InputTest, ScriptedTapDrivesTheSamePathAsAFinger) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(Input::mousePosition(), Vector3(100, 200, 0));
 }
+
+TEST(InputFocus, AFingerHeldWhenFocusIsLostIsReleasedSoTheNextPressCounts) {
+    Input::Reset();
+    auto event = [](PlatformEventType type, float x = 0) {
+        PlatformEvent e;
+        e.type = type;
+        e.position = {x, 10};
+        return e;
+    };
+    std::vector<PlatformEvent> frame{event(PlatformEventType::PointerDown, 5)};
+    Input::BeginFrame(frame);
+    frame = {event(PlatformEventType::FocusLost)};
+    Input::BeginFrame(frame);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    frame = {event(PlatformEventType::FocusGained), event(PlatformEventType::PointerDown, 20)};
+    Input::BeginFrame(frame);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "not taken for a second finger";
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 20);
+    Input::Reset();
+}
