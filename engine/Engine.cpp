@@ -33,6 +33,7 @@ Engine::Engine() : _previous(g_engine) {
 
 Engine::~Engine() {
     EndGraphics();
+    _world.UnloadAll();  // while this engine is still current for the components' callbacks
     g_engine = _previous;
 }
 

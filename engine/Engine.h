@@ -39,8 +39,9 @@ public:
     TweenManager& tweens() { return _tweens; }
 
 private:
-    World _world;
+    // The tween manager outlives the world: components may kill tweens as the scenes unload.
     TweenManager _tweens;
+    World _world;
     ScriptedInput* _script = nullptr;
     std::unique_ptr<class UiRenderer> _ui;
     std::vector<PlatformEvent> _events;

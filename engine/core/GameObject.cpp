@@ -90,6 +90,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> replacement) {
     replacement->_gameObject = this;
     _transform = replacement.get();
     _components[0] = std::move(replacement);
+    _transform->_dirty = false;  // force the walk: the children may have clean caches
     _transform->MarkDirty();
 }
 

@@ -321,7 +321,15 @@ void RoutineScheduler::Tick() {
         if (e->child.generation && Lookup(e->child)) continue;
         Routine::Handle h = e->handle;
         const WaitState& w = h.promise().wait;
-        if (w.kind == WaitKind::NextFrame ? _frame <= w.frame : !WaitOver(w)) continue;
+        bool over;
+        try {
+            over = w.kind == WaitKind::NextFrame ? _frame > w.frame : WaitOver(w);
+        } catch (...) {  // a throwing WaitUntil/WaitWhile predicate ends its routine as a throw would
+            h.promise().error = std::current_exception();
+            Ended(i);
+            continue;
+        }
+        if (!over) continue;
         // Resume, inlined: this is the per-frame hot path.
         e->running = true;
         h.resume();

@@ -19,8 +19,7 @@ World::World() : _previous(g_world) {
 }
 
 World::~World() {
-    // Unload in reverse so later scenes (which may reference earlier ones) go first.
-    while (!_scenes.empty()) UnloadScene(_scenes.back().get());
+    UnloadAll();
     g_world = _previous;
     RoutineScheduler::SetCurrent(_previous ? &_previous->_routines : nullptr);
 }
@@ -38,6 +37,21 @@ Scene* World::CreateScene(const std::string& name) {
     scene->_loaded = true;
     if (!_activeScene) _activeScene = scene;
     return scene;
+}
+
+// In reverse, so later scenes (which may reference earlier ones) go first.
+void World::UnloadAll() {
+    while (!_scenes.empty()) UnloadScene(_scenes.back().get());
+}
+
+void World::Call(Component* c, void (Component::*callback)(), const char* name) {
+    try {
+        (c->*callback)();
+    } catch (const std::exception& e) {
+        std::string type(c->TypeName());
+        Log::Error("{} of {} on '{}' failed: {}", name, type.empty() ? "a component" : type, c->gameObject()->name,
+                   e.what());
+    }
 }
 
 void World::UnloadScene(Scene* scene) {
@@ -108,12 +122,12 @@ GameObject* World::Find(std::string_view name) const {
 void World::Activate(Component* c) {
     if (!c->_awoken) {
         c->_awoken = true;
-        c->Awake();
+        Call(c, &Component::Awake, "Awake");
     }
     if (c->_enabled && !c->_live && c->_gameObject->activeInHierarchy()) {
         c->_live = true;
         AddToLists(c);
-        c->OnEnable();
+        Call(c, &Component::OnEnable, "OnEnable");
         if (!c->_started && !c->_startPending) {
             c->_startPending = true;
             _pendingStart.push_back(c->GetInstanceID());
@@ -125,7 +139,7 @@ void World::Deactivate(Component* c) {
     if (c->_live) {
         c->_live = false;
         RemoveFromLists(c);
-        c->OnDisable();
+        Call(c, &Component::OnDisable, "OnDisable");
     }
     _routines.StopAll(c);
 }
@@ -158,16 +172,17 @@ void World::RunStarts() {
         c->_startPending = false;
         if (!c->_live || c->_started) continue;  // disabled before Start: queued again on enable
         c->_started = true;
-        c->Start();
+        Call(c, &Component::Start, "Start");
     }
 }
 
 void World::RunList(int k, void (Component::*callback)()) {
+    static constexpr const char* NAMES[3] = {"FixedUpdate", "Update", "LateUpdate"};
     ++_iterating[k];
     size_t count = _lists[k].size();  // added during the pass: next frame
     for (size_t i = 0; i < count; ++i) {
         Component* c = _lists[k][i];
-        if (c && c->_started) (c->*callback)();
+        if (c && c->_started) Call(c, callback, NAMES[k]);
     }
     if (--_iterating[k] == 0 && _listDirty[k]) {
         auto& list = _lists[k];
@@ -205,7 +220,7 @@ void World::FlushDestroyed() {
 void World::DestroyComponentNow(Component* c) {
     GameObject* g = c->_gameObject;
     Deactivate(c);
-    if (c->_awoken) c->OnDestroy();
+    if (c->_awoken) Call(c, &Component::OnDestroy, "OnDestroy");
     auto& list = g->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
@@ -241,11 +256,13 @@ void World::DestroyNow(GameObject* object) {
     if (object->_activeInHierarchy) object->UpdateActiveInHierarchy(false);
     struct Teardown {
         static void Run(World& w, GameObject* g) {
-            for (auto& c : g->_components) {
-                w._routines.StopAll(c.get());
+            // By index: OnDestroy may add components.
+            for (size_t i = 0; i < g->_components.size(); ++i) {
+                Component* c = g->_components[i].get();
+                w._routines.StopAll(c);
                 if (c->_awoken) {
                     c->_awoken = false;
-                    c->OnDestroy();
+                    Call(c, &Component::OnDestroy, "OnDestroy");
                 }
             }
             for (size_t i = 0; i < g->_children.size(); ++i) Run(w, g->_children[i].get());

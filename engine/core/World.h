@@ -25,6 +25,7 @@ public:
     // Scenes in load order. The active scene receives new root objects.
     Scene* CreateScene(const std::string& name);
     void UnloadScene(Scene* scene);  // destroys its objects now
+    void UnloadAll();                // every scene, the last loaded first
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
     Scene* FindScene(const std::string& name) const;
     Scene* activeScene() const { return _activeScene; }
@@ -80,6 +81,9 @@ private:
     void AddToLists(Component* c);
     void RemoveFromLists(Component* c);
     void RunList(int list, void (Component::*callback)());
+    // Runs one callback; an exception is logged with the component and object, and the frame
+    // goes on (one broken component must not stop the game).
+    static void Call(Component* c, void (Component::*callback)(), const char* name);
     void DestroyComponentNow(Component* c);
 
     std::vector<std::unique_ptr<Scene>> _scenes;

@@ -136,8 +136,11 @@ private:
         Component* component = nullptr;
         if (t->isTransform) {
             if (TypeRegistry::NameOf(*g->transform()) != type) {
+                Transform* old = g->transform();
                 std::unique_ptr<Component> made = t->create();
                 g->SwapTransform(std::unique_ptr<Transform>(static_cast<Transform*>(made.release())));
+                for (auto& [id, object] : _ids)  // an id given in "transform" now names the new one
+                    if (object == old) object = g->transform();
             }
             component = g->transform();
         } else {
@@ -305,12 +308,23 @@ GameObject* Instantiate(const Prefab* prefab, Vector3 position, Quaternion rotat
                                 PlacementOptions{nullptr, parent, position, rotation});
 }
 
+void detail::DiscardUnmatchedClone(GameObject* clone) {
+    Log::Error("cannot clone a component of '{}' whose type is not registered", clone->name);
+    DestroyImmediate(clone);
+}
+
 Component* detail::MatchingComponent(const Component* original, GameObject* clone) {
-    // The clone's root is a copy of the original's object: same component index.
-    const auto& source = original->gameObject()->components();
-    const auto& copy = clone->components();
-    for (size_t i = 0; i < source.size() && i < copy.size(); ++i)
-        if (source[i].get() == original) return copy[i].get();
+    // The clone holds the registered components only, so match by type and by rank among the
+    // components of that type.
+    std::string_view type = TypeRegistry::NameOf(*original);
+    if (type.empty()) return nullptr;
+    int rank = 0;
+    for (const auto& c : original->gameObject()->components()) {
+        if (c.get() == original) break;
+        if (TypeRegistry::NameOf(*c) == type) ++rank;
+    }
+    for (const auto& c : clone->components())
+        if (TypeRegistry::NameOf(*c) == type && rank-- == 0) return c.get();
     return nullptr;
 }
 

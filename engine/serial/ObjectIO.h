@@ -56,12 +56,16 @@ T* Instantiate(const T* original, Transform* parent = nullptr);
 
 namespace detail {
 Component* MatchingComponent(const Component* original, GameObject* clone);
+void DiscardUnmatchedClone(GameObject* clone);
 }
 template <class T>
 T* Instantiate(const T* original, Transform* parent) {
     if (!original) return nullptr;
     GameObject* clone = Instantiate(original->gameObject(), parent);
-    return clone ? static_cast<T*>(detail::MatchingComponent(original, clone)) : nullptr;
+    if (!clone) return nullptr;
+    if (Component* match = detail::MatchingComponent(original, clone)) return static_cast<T*>(match);
+    detail::DiscardUnmatchedClone(clone);  // an unregistered component has no copy
+    return nullptr;
 }
 
 }  // namespace engine

@@ -141,3 +141,37 @@ TEST_F(Lifecycle, ReparentingKeepsWorldPoseAndUpdatesActivity) {
     b->transform()->SetAsFirstSibling();
     EXPECT_EQ(b->transform()->GetSiblingIndex(), 0);
 }
+
+namespace {
+class BadStart : public Component {
+public:
+    void Start() override { throw std::runtime_error("broken start"); }
+};
+class Counter : public Component {
+public:
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+    int starts = 0, updates = 0;
+};
+}  // namespace
+
+TEST_F(Lifecycle, AThrowingCallbackIsLoggedAndTheOthersGoOn) {
+    LogCapture log;
+    GameObject::Create("bad")->AddComponent<BadStart>();
+    auto* counter = GameObject::Create("good")->AddComponent<Counter>();
+    Frames(3);
+    EXPECT_TRUE(log.Contains("Start of a component on 'bad' failed: broken start"));
+    EXPECT_EQ(counter->starts, 1);
+    EXPECT_EQ(counter->updates, 3);
+}
+
+TEST_F(Lifecycle, ReplacingATransformKeepsTheChildrensWorldPoseCurrent) {
+    struct Rect : Transform {};
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c", p->transform());
+    c->transform()->SetLocalPosition({0, 1, 0});
+    EXPECT_FLOAT_EQ(c->transform()->position().y, 1);  // caches the child's matrix
+    p->ReplaceTransform<Rect>();
+    p->transform()->SetLocalPosition({10, 0, 0});
+    EXPECT_FLOAT_EQ(c->transform()->position().x, 10);
+}

@@ -168,3 +168,17 @@ TEST_F(Routines, WaitUntilAndAsyncOperation) {
     EXPECT_TRUE(resumed);
     EXPECT_TRUE(opDone);
 }
+
+TEST_F(Routines, AThrowingPredicateEndsItsRoutineAndLaterRoutinesStillClearUp) {
+    LogCapture log;
+    host->StartCoroutine([]() -> Routine {
+        co_await WaitUntil{[]() -> bool { throw std::runtime_error("bad predicate"); }};
+    }());
+    Frames(2);
+    EXPECT_TRUE(log.Contains("bad predicate"));
+    EXPECT_EQ(engine.world().routines().RunningCount(), 0u);
+    auto alive = std::make_shared<int>(0);
+    host->StartCoroutine([](std::shared_ptr<int> keep) -> Routine { co_await NextFrame{}; }(alive));
+    Frames(2);
+    EXPECT_EQ(alive.use_count(), 1) << "the finished routine's frame was freed";
+}

@@ -203,3 +203,18 @@ TEST_F(Serial, EveryComponentKeepsItsEnableSwitchThroughFilesAndClones) {
     ASSERT_NE(clone, nullptr);
     EXPECT_FALSE(clone->GetComponent<Walker>()->enabled());
 }
+
+TEST_F(Serial, CloningOneComponentFindsItsCopyPastUnregisteredNeighbours) {
+    struct Unregistered : Component {};
+    GameObject* g = GameObject::Create("g");
+    g->AddComponent<Unregistered>();
+    g->AddComponent<Walker>()->label = "first";
+    Walker* second = g->AddComponent<Walker>();
+    second->label = "second";
+    Walker* copy = Instantiate(second);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->label, "second");
+    LogCapture log;
+    EXPECT_EQ(Instantiate(g->GetComponent<Unregistered>()), nullptr);
+    EXPECT_TRUE(log.Contains("not registered"));
+}
