@@ -35,18 +35,20 @@ void BaseUIAnimMenu::Hide(std::function<void()> callback) {
     });
 }
 
+// Unscaled: menus animate while a rewarded ad holds the game clock at 0.
 void BaseUIAnimMenu::RunScaleAnim(float scale, engine::Ease ease) {
     if (engine::TweenManager* tweens = engine::TweenManager::Current()) tweens->Kill(this);
     for (const auto& node : scaleList)
         if (engine::Transform* t = node.Get())
-            engine::Tweens::Scale(t, scale, _animDuration).SetEase(ease).SetTarget(this);
+            engine::Tweens::Scale(t, scale, _animDuration).SetEase(ease).SetTarget(this).SetUpdate(true);
     if (engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>()) {
         engine::Ref<engine::CanvasGroup> ref = group;
         engine::Tweens::To([ref] { return ref ? ref->alpha : 0.0f; },
                            [ref](float a) {
                                if (engine::CanvasGroup* g = ref.Get()) g->alpha = a;
                            },
-                           scale, _animDuration, this);
+                           scale, _animDuration, this)
+            .SetUpdate(true);
     }
 }
 

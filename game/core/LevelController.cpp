@@ -32,6 +32,13 @@ void LevelController::Start() { StartCoroutine(CheckMainScene()); }
 
 void LevelController::OnDestroy() { characters.clear(); }
 
+std::vector<ILevelCharacter*> LevelController::LiveCharacters() {
+    std::vector<ILevelCharacter*> live;
+    for (const auto& ref : characters)
+        if (auto* character = dynamic_cast<ILevelCharacter*>(ref.Get())) live.push_back(character);
+    return live;
+}
+
 void LevelController::Serialize(engine::Archive& a) { a.Field("isActionLevel", isActionLevel); }
 
 engine::Routine LevelController::CheckMainScene() {
@@ -46,6 +53,9 @@ engine::Routine LevelController::CheckMainScene() {
         LevelManger::previousLevel = first->name();
     while (!engine::SceneManager::GetSceneByName(MainSceneName)) co_await engine::NextFrame{};
 
+    // Objects made while hooking up (and by the handlers of OnLevelLoaded) belong to the level.
+    if (engine::Scene* own = gameObject()->scene(); own && own->name() != MainSceneName)
+        engine::SceneManager::SetActiveScene(own);
     LevelManger* manager = LevelManger::I();
     manager->canPlay = false;
     manager->isPlaying = false;
@@ -60,9 +70,11 @@ engine::Routine LevelController::CheckMainScene() {
                              gameObject()->scene() ? gameObject()->scene()->name() : std::string("?"));
     }
 
-    characters = engine::FindObjectsOfType<ILevelCharacter>();
+    characters.clear();
+    for (ILevelCharacter* character : engine::FindObjectsOfType<ILevelCharacter>())
+        characters.emplace_back(&character->component());
     int enemies = 0;
-    for (ILevelCharacter* character : characters) {
+    for (ILevelCharacter* character : LiveCharacters()) {
         character->Init();
         character->SetNormalMode();
         if (character->IsEnemy()) ++enemies;

@@ -291,7 +291,7 @@ engine::Routine LevelManger::CRWin() {
 
 engine::Routine LevelManger::CRKingSequence() {
     ILevelCharacter* king = nullptr;
-    for (ILevelCharacter* c : LevelController::characters)
+    for (ILevelCharacter* c : LevelController::LiveCharacters())
         if (c->IsKing()) {
             king = c;
             break;

@@ -21,13 +21,15 @@ void LevelResultPopup::PopIn() {
     for (const auto& node : listScale)
         if (engine::Transform* t = node.Get()) {
             t->SetLocalScale(engine::Vector3(0));
-            engine::Tweens::Scale(t, 1.0f, ANIM_DURATION).SetEase(engine::Ease::OutBack);
+            engine::Tweens::Scale(t, 1.0f, ANIM_DURATION).SetEase(engine::Ease::OutBack).SetUpdate(true);
         }
 }
 
 void LevelResultPopup::CloseThen(std::function<void()> then) {
+    BlockUI::Block();  // released when the shrink ends
     for (const auto& node : listScale)
-        if (engine::Transform* t = node.Get()) engine::Tweens::Scale(t, 0.0f, ANIM_DURATION).SetEase(engine::Ease::InBack);
+        if (engine::Transform* t = node.Get())
+            engine::Tweens::Scale(t, 0.0f, ANIM_DURATION).SetEase(engine::Ease::InBack).SetUpdate(true);
     engine::Ref<LevelResultPopup> self = this;
     engine::Tweens::DelayedCall(ANIM_DURATION, [self, then = std::move(then)] {
         BlockUI::Unblock();

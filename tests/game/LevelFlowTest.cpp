@@ -418,3 +418,18 @@ TEST_F(LevelFlowTest, ALevelSceneOpenedDirectlyBringsTheMainSceneAndIsUnloadedBy
     ASSERT_TRUE(WaitForLevel());
     EXPECT_EQ(LevelScenes(), std::vector<std::string>{"Level 1.1"});
 }
+
+TEST_F(LevelFlowTest, HookUpRunsInTheLevelSceneAndDestroyedCharactersDropOut) {
+    Boot();
+    std::string activeAtHookUp;
+    EventHandle probe = LevelManger::OnLevelLoaded.Add([&] { activeAtHookUp = SceneManager::GetActiveScene()->name(); });
+    AddCharacter(false);
+    FakeCharacter* alien = AddCharacter(true);
+    RehookCurrentStep();
+    LevelManger::OnLevelLoaded.Remove(probe);
+    EXPECT_EQ(activeAtHookUp, LevelScenes().front()) << "objects made at hook-up go with the level";
+    ASSERT_EQ(LevelController::LiveCharacters().size(), 2u);
+    Destroy(alien->gameObject());
+    Frames(1);
+    EXPECT_EQ(LevelController::LiveCharacters().size(), 1u);
+}

@@ -315,6 +315,8 @@ TEST_F(MenuStack, SmoothLoadingCoverFadesInBeforeItsCallback) {
 }
 
 TEST_F(MenuStack, AnimatedMenuBlocksInputWhileItPopsInAndOut) {
+    // At time scale 0 too: a rewarded ad stops the game clock, never the menus.
+    Time::SetTimeScale(0);
     auto* home = dynamic_cast<HomeMenu*>(UIManager::Push("HomeMenu"));
     ASSERT_NE(home, nullptr);
     ASSERT_FALSE(home->scaleList.empty());
@@ -339,6 +341,7 @@ TEST_F(MenuStack, AnimatedMenuBlocksInputWhileItPopsInAndOut) {
     EXPECT_TRUE(hidden);
     EXPECT_NEAR(home->scaleList[0]->localScale().x, 0, 1e-3);
     EXPECT_TRUE(home->gameObject()->activeSelf()) << "hiding does not close the menu";
+    Time::SetTimeScale(1);
 }
 
 class StartupCover : public GameTest {
