@@ -54,10 +54,15 @@ Quaternion Transform::rotation() const {
     return p ? p->rotation() * _localRotation : _localRotation;
 }
 
-Vector3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * _localScale : _localScale;
+namespace {
+// The scale along each of the rotation's own axes in a transform matrix (exact without skew).
+Vector3 ScaleAlong(const Matrix4x4& m, Quaternion rotation) {
+    glm::mat3 s = glm::transpose(glm::mat3_cast(rotation)) * glm::mat3(m);
+    return {s[0][0], s[1][1], s[2][2]};
 }
+}  // namespace
+
+Vector3 Transform::lossyScale() const { return ScaleAlong(localToWorldMatrix(), rotation()); }
 
 void Transform::SetPosition(Vector3 p) {
     Transform* par = parent();
@@ -114,16 +119,16 @@ Transform* Transform::root() const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent()) return;
-    Vector3 p = position();
+    Matrix4x4 world = localToWorldMatrix();
     Quaternion r = rotation();
-    Vector3 s = lossyScale();
     gameObject()->SetParent(newParent ? newParent->gameObject() : nullptr, -1);
     if (gameObject()->parent() != (newParent ? newParent->gameObject() : nullptr)) return;  // refused
     if (worldPositionStays) {
-        Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
-        SetLocalScale(Vector3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z));
+        // The local pose that reproduces the old world matrix under the new parent.
+        Matrix4x4 local = newParent ? glm::inverse(newParent->localToWorldMatrix()) * world : world;
         SetRotation(r);
-        SetPosition(p);
+        SetLocalScale(ScaleAlong(local, _localRotation));
+        SetLocalPosition(Vector3(local[3]));
     }
 }
 

@@ -175,3 +175,23 @@ TEST_F(Lifecycle, ReplacingATransformKeepsTheChildrensWorldPoseCurrent) {
     p->transform()->SetLocalPosition({10, 0, 0});
     EXPECT_FLOAT_EQ(c->transform()->position().x, 10);
 }
+
+TEST_F(Lifecycle, ScaleUnderARotationFollowsTheChildsOwnAxes) {
+    GameObject* p = GameObject::Create("p");
+    p->transform()->SetLocalScale({2, 1, 1});
+    GameObject* c = GameObject::Create("c", p->transform());
+    c->transform()->SetLocalEulerAngles({0, 0, 90});
+    Vector3 lossy = c->transform()->lossyScale();
+    EXPECT_NEAR(lossy.x, 1, 1e-5);
+    EXPECT_NEAR(lossy.y, 2, 1e-5);
+
+    GameObject* free = GameObject::Create("free");
+    free->transform()->SetPosition({1, 2, 3});
+    free->transform()->SetEulerAngles({0, 0, 90});
+    Matrix4x4 before = free->transform()->localToWorldMatrix();
+    free->transform()->SetParent(p->transform(), true);
+    Matrix4x4 after = free->transform()->localToWorldMatrix();
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 3; ++row) EXPECT_NEAR(after[col][row], before[col][row], 1e-5) << col << "," << row;
+    EXPECT_NEAR(free->transform()->localScale().y, 0.5f, 1e-5);
+}
