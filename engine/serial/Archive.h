@@ -252,7 +252,8 @@ struct Serializer<Ref<T>> {
         }
         if (j.is_object() && j.contains("ext")) {
             const Json& e = j["ext"];
-            a.Expect(e.is_array() && e.size() == 2, "an external reference [index, generation]");
+            a.Expect(e.is_array() && e.size() == 2 && e[0].is_number_unsigned() && e[1].is_number_unsigned(),
+                     "an external reference [index, generation]");
             ref = dynamic_cast<T*>(Object::Find(ObjectId{e[0].get<uint32_t>(), e[1].get<uint32_t>()}));
             return;
         }

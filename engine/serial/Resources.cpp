@@ -122,6 +122,9 @@ Asset* Resources::LoadAsset(std::string_view resourcePath) {
     } catch (const LoadError& e) {
         Log::Error("{}", e.what());
         return fail();
+    } catch (const Json::exception& e) {  // a value of the wrong JSON kind deep in a record
+        Log::Error("{}: {}", file, e.what());
+        return fail();
     }
 }
 
