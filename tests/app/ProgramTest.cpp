@@ -17,8 +17,8 @@ namespace {
 class Program : public ::testing::Test {
 protected:
     Program() {
-        char pattern[] = "/tmp/xenoscan-program-XXXXXX";
-        dir = mkdtemp(pattern);
+        std::string pattern = (fs::temp_directory_path() / "xenoscan-program-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
     }
     ~Program() override { fs::remove_all(dir); }
 
