@@ -310,9 +310,9 @@ engine::Routine UIManager::CRRefreshBanner() {
 void UIManager::Update() {
     if (BaseUIMenu* menu = GetCurrentMenuByLayer(eUILayer::Menu)) menu->UpdateActiveTime(engine::Time::unscaledDeltaTime());
     if (IsSystemLoadingScreenShowing() || !engine::AppLifecycle::hasFocus()) return;
-    // A held back key arrives as repeated presses; act on at most one per repeat interval.
+    // While the back key is held, act at most once per repeat interval.
     float now = engine::Time::unscaledTime();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && now > mLastBackeyTime) {
+    if (engine::Input::GetKey(engine::KeyCode::Escape) && now > mLastBackeyTime) {
         mLastBackeyTime = now + BACK_KEY_REPEAT;
         if (BaseUIMenu* menu = GetCurrentMenu(eUILayer::Top)) menu->HandleSafeChoice();
     }

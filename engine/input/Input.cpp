@@ -63,10 +63,12 @@ void Input::BeginFrame(std::span<const PlatformEvent> events) {
                 if (event.type == PlatformEventType::PointerDown) s.buttonDown = true;
                 if (event.type == PlatformEventType::PointerUp) s.buttonUp = true;
                 break;
-            case PlatformEventType::Back: s.backDown = true; break;
+            case PlatformEventType::Back: s.backDown = s.backHeld = true; break;
+            case PlatformEventType::BackReleased: s.backHeld = false; break;
             case PlatformEventType::FocusGained: AppLifecycle::SetFocus(true); break;
             case PlatformEventType::FocusLost:
                 ReleaseHeldPointer();
+                s.backHeld = false;  // its release goes to whoever has the focus now
                 AppLifecycle::SetFocus(false);
                 break;
             case PlatformEventType::Pause:
@@ -124,5 +126,7 @@ Touch Input::GetTouch(int index) {
 }
 
 bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && S().backDown; }
+
+bool Input::GetKey(KeyCode key) { return key == KeyCode::Escape && (S().backHeld || S().backDown); }
 
 }  // namespace engine

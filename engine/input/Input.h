@@ -46,6 +46,8 @@ public:
     static Touch GetTouch(int index);
 
     static bool GetKeyDown(KeyCode key);
+    // Held at the end of the frame, or pressed during it.
+    static bool GetKey(KeyCode key);
 
     // This frame's pointer events in order, only the tracked finger's, each down matched by an
     // up (the EventSystem replays them).
@@ -60,6 +62,7 @@ private:
         bool buttonDown = false;
         bool buttonUp = false;
         bool backDown = false;
+        bool backHeld = false;
         // The touch view lags behind the events when more than one phase happens in a frame.
         std::deque<PlatformEvent> touchQueue;
         bool touchActive = false;

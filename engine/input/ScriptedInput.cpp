@@ -30,6 +30,8 @@ ScriptedInput& ScriptedInput::Release() { return Add({Kind::Release}); }
 ScriptedInput& ScriptedInput::Tap(Vector2 pixel) { return Press(pixel).WaitFrames(1).Release(); }
 
 ScriptedInput& ScriptedInput::Back() { return Add({Kind::Back}); }
+ScriptedInput& ScriptedInput::PressBack() { return Add({Kind::PressBack}); }
+ScriptedInput& ScriptedInput::ReleaseBack() { return Add({Kind::ReleaseBack}); }
 
 ScriptedInput& ScriptedInput::WaitFrames(int frames) {
     if (frames < 0) {
@@ -96,10 +98,18 @@ std::vector<PlatformEvent> ScriptedInput::NextFrame(double dt) {
                     Log::Warning("ScriptedInput: release without a press; skipped");
                 }
                 break;
-            case Kind::Back: {
-                PlatformEvent back;
-                back.type = PlatformEventType::Back;
-                events.push_back(back);
+            case Kind::Back:
+            case Kind::PressBack:
+            case Kind::ReleaseBack: {
+                PlatformEvent key;
+                if (step.kind != Kind::ReleaseBack) {
+                    key.type = PlatformEventType::Back;
+                    events.push_back(key);
+                }
+                if (step.kind != Kind::PressBack) {
+                    key.type = PlatformEventType::BackReleased;
+                    events.push_back(key);
+                }
                 break;
             }
             case Kind::WaitFrames:

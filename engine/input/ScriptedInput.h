@@ -27,7 +27,11 @@ public:
     ScriptedInput& Release();
     // Press, then release one frame later.
     ScriptedInput& Tap(Vector2 pixel);
+    // The back key pressed and let go in one frame.
     ScriptedInput& Back();
+    // The back key pressed and held until ReleaseBack.
+    ScriptedInput& PressBack();
+    ScriptedInput& ReleaseBack();
     // What follows happens `frames` frames later.
     ScriptedInput& WaitFrames(int frames);
     // What follows happens in the first frame at least `seconds` after this one.
@@ -39,7 +43,7 @@ public:
     void Clear();
 
 private:
-    enum class Kind { Press, Move, Drag, Release, Back, WaitFrames, WaitSeconds };
+    enum class Kind { Press, Move, Drag, Release, Back, PressBack, ReleaseBack, WaitFrames, WaitSeconds };
     struct Step {
         Kind kind;
         Vector2 pixel{0, 0};

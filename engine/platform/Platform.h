@@ -21,7 +21,8 @@ enum class PlatformEventType {
     PointerDown,
     PointerMove,  // only while the pointer is down: a finger does not hover
     PointerUp,
-    Back,  // Escape on the desktop, the back button on a phone
+    Back,          // Escape on the desktop, the back button on a phone: pressed
+    BackReleased,  // ... and let go
     FocusGained,
     FocusLost,
     Pause,   // minimised, or sent to the background

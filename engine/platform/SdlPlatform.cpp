@@ -206,8 +206,9 @@ bool SdlPlatform::Translate(const SDL_Event& in, PlatformEvent& out) {
             out.type = PlatformEventType::Resume;
             return true;
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
             if (in.key.repeat || (in.key.keysym.sym != SDLK_ESCAPE && in.key.keysym.sym != SDLK_AC_BACK)) return false;
-            out.type = PlatformEventType::Back;
+            out.type = in.type == SDL_KEYDOWN ? PlatformEventType::Back : PlatformEventType::BackReleased;
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

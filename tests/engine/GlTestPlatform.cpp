@@ -48,9 +48,9 @@ SDL_Event Mouse(Uint32 type, Uint8 button, int x, int y) {
     return e;
 }
 
-SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+SDL_Event Key(SDL_Keycode key, bool repeat = false, bool up = false) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = up ? SDL_KEYUP : SDL_KEYDOWN;
     e.key.keysym.sym = key;
     e.key.repeat = repeat ? 1 : 0;
     return e;
@@ -134,6 +134,7 @@ TEST(GlPlatform, TranslatesEventsWithTheMouseAsAFinger) {
         {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, HEIGHT - 1), PlatformEventType::PointerUp, {0, 0}},
         {Key(SDLK_ESCAPE), PlatformEventType::Back},
         {Key(SDLK_ESCAPE, true), std::nullopt},  // key repeat is not a second back press
+        {Key(SDLK_ESCAPE, false, true), PlatformEventType::BackReleased},
         {Key(SDLK_AC_BACK), PlatformEventType::Back},
         {Key(SDLK_a), std::nullopt},
         {Window(SDL_WINDOWEVENT_FOCUS_LOST), PlatformEventType::FocusLost},

@@ -156,7 +156,7 @@ TEST_F(InputTest, ScreenRejectsDegenerateValues) {
 }
 
 namespace {
-// "D x,y", "M x,y", "U x,y", "B" per event, frames separated by " | ".
+// "D x,y", "M x,y", "U x,y", "B" (back pressed), "b" (released) per event, frames separated by " | ".
 std::string Describe(const std::vector<PlatformEvent>& events) {
     std::string out;
     for (const PlatformEvent& e : events) {
@@ -164,9 +164,10 @@ std::string Describe(const std::vector<PlatformEvent>& events) {
         char kind = e.type == PlatformEventType::PointerDown ? 'D'
                     : e.type == PlatformEventType::PointerMove ? 'M'
                     : e.type == PlatformEventType::PointerUp   ? 'U'
-                                                                : 'B';
+                    : e.type == PlatformEventType::Back        ? 'B'
+                                                                : 'b';
         out += kind;
-        if (kind != 'B') out += fmt::format(" {:g},{:g}", e.position.x, e.position.y);
+        if (kind != 'B' && kind != 'b') out += fmt::format(" {:g},{:g}", e.position.x, e.position.y);
     }
     return out;
 }
@@ -187,7 +188,8 @@ TEST_F(InputTest, ScriptedActionsHappenInTheirFrames) {
     const Case cases[] = {
         {"tap: release one frame later", [](ScriptedInput& s) { s.Tap({5, 6}); }, 3, "D 5,6 | U 5,6 | "},
         {"press and release in one frame", [](ScriptedInput& s) { s.Press({1, 2}).Release(); }, 2, "D 1,2 U 1,2 | "},
-        {"frame wait", [](ScriptedInput& s) { s.Back().WaitFrames(2).Back(); }, 4, "B |  | B | "},
+        {"frame wait", [](ScriptedInput& s) { s.Back().WaitFrames(2).Back(); }, 4, "B b |  | B b | "},
+        {"held back", [](ScriptedInput& s) { s.PressBack().WaitFrames(1).ReleaseBack(); }, 3, "B | b | "},
         {"drag over frames ends on the target",
          [](ScriptedInput& s) { s.Press({0, 0}).DragTo({30, 60}, 3).Release(); }, 4,
          "D 0,0 M 10,20 | M 20,40 | M 30,60 U 30,60 | "},
@@ -213,7 +215,7 @@ TEST_F(InputTest, ScriptedSecondsCountFromTheFrameAfterTheWaitBegins) {
     EXPECT_EQ(second, 30) << "30 frames of 1/60 s, despite rounding";
     ScriptedInput slow;
     slow.WaitSeconds(0.25).Back();
-    EXPECT_EQ(Play(slow, 3, 0.2), " |  | B") << "the first frame past the time";
+    EXPECT_EQ(Play(slow, 3, 0.2), " |  | B b") << "the first frame past the time";
 }
 
 TEST_F(InputTest, ScriptedMisuseIsReportedAndSkipped) {
@@ -253,5 +255,32 @@ TEST(InputFocus, AFingerHeldWhenFocusIsLostIsReleasedSoTheNextPressCounts) {
     Input::BeginFrame(frame);
     EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "not taken for a second finger";
     EXPECT_FLOAT_EQ(Input::mousePosition().x, 20);
+    Input::Reset();
+}
+
+TEST(InputBackKey, HeldFromPressToReleaseAndDroppedWithTheFocus) {
+    Input::Reset();
+    auto of = [](PlatformEventType type) {
+        PlatformEvent e;
+        e.type = type;
+        return e;
+    };
+    std::vector<PlatformEvent> frame{of(PlatformEventType::Back)};
+    Input::BeginFrame(frame);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    Input::BeginFrame({});
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape)) << "still held";
+    frame = {of(PlatformEventType::BackReleased)};
+    Input::BeginFrame(frame);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    frame = {of(PlatformEventType::Back), of(PlatformEventType::BackReleased)};
+    Input::BeginFrame(frame);
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape)) << "a press within the frame shows";
+    frame = {of(PlatformEventType::Back)};
+    Input::BeginFrame(frame);
+    frame = {of(PlatformEventType::FocusLost)};
+    Input::BeginFrame(frame);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
     Input::Reset();
 }

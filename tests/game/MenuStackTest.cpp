@@ -198,7 +198,7 @@ TEST_F(MenuStack, TopmostMenuOfTheMenuLayerCountsItsActiveTime) {
 TEST_F(MenuStack, HeldBackKeyActsOnTheTopmostMenuEveryFifteenHundredthsOfASecond) {
     CountingMenu* menu = PlaceMenu("Counting");
     UIManager::Push("Counting");
-    for (int i = 0; i < 60; ++i) input.Back().WaitFrames(1);
+    input.PressBack().WaitFrames(60).ReleaseBack();
     Seconds(1);
     EXPECT_EQ(menu->backs, 7) << "at 0, 0.167, 0.333, ... 1.0 s: ten frames apart at 60 frames a second";
 
