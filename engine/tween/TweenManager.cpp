@@ -199,7 +199,12 @@ bool TweenManager::Begin(Slot& slot, Object*& owner, float& dt) {
     }
     uint32_t generation = slot.generation;
     Render(slot, owner, progress, true);
-    if (slot.generation == generation) Finish(slot);
+    if (slot.generation != generation) return;
+    if (!Owner(slot, owner)) {
+        Retire(slot);  // its last OnUpdate destroyed the target: no completion on a dead object
+        return;
+    }
+    Finish(slot);
 }
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {

@@ -36,3 +36,14 @@ TEST_F(TweenComponents, ColourAndFadeReachTheirTargetsAndDieWithThem) {
     Frames(2);
     EXPECT_EQ(engine.tweens().ActiveCount(), 0) << "the tween went with its target";
 }
+
+TEST_F(TweenComponents, ATargetDestroyedByTheLastUpdateGetsNoCompletion) {
+    GameObject* g = GameObject::Create("g");
+    bool completed = false;
+    // Zero duration: the first step is also the last.
+    Tweens::Move(g->transform(), {1, 0, 0}, 0.0f)
+        .OnUpdate([g] { DestroyImmediate(g); })
+        .OnComplete([&] { completed = true; });
+    Frames(10);
+    EXPECT_FALSE(completed);
+}
