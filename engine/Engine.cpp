@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuContext.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/ui/Canvas.h"
@@ -77,29 +78,32 @@ void Engine::Run(int frames, double dt) {
 namespace engine {
 
 void Engine::BeginGraphics() {
-    if (!_ui) _ui = std::make_unique<UiRenderer>();
+    if (_ui) return;
+    _ui = std::make_unique<UiRenderer>();
+    // A world-space canvas is drawn by every camera that sees its layer; a screen-space canvas
+    // with a camera, by that camera at its plane distance.
+    RenderPipeline::afterCamera = [ui = _ui.get()](Camera& camera, const Matrix4x4& viewProjection) {
+        for (Canvas* canvas : Canvas::RootCanvases()) {
+            if (canvas->renderMode == RenderMode::WorldSpace &&
+                (camera.cullingMask >> canvas->gameObject()->layer() & 1u)) {
+                ui->DrawCanvas(*canvas, viewProjection);
+            } else if (canvas->renderMode == RenderMode::ScreenSpaceCamera && canvas->worldCamera.Get() == &camera) {
+                ui->DrawCanvas(*canvas, UiRenderer::ScreenSpaceCameraMatrix(*canvas, camera.projectionMatrix()));
+            }
+        }
+    };
 }
 
 void Engine::Render(glm::ivec2 drawableSize) {
-    Renderer::RenderFrame(drawableSize);
+    Renderer::RenderFrame(drawableSize);  // the cameras, with their canvases
     if (!_ui) return;
     gl::RenderTarget::BindDefault(drawableSize.x, drawableSize.y);
-    // World-space canvases stand in the scene seen by the main camera; a screen-space canvas
-    // with a camera sits at its plane distance in front of that camera.
-    Camera* eye = Camera::main();
-    for (Canvas* canvas : Canvas::RootCanvases()) {
-        if (canvas->renderMode == RenderMode::WorldSpace && eye) {
-            _ui->DrawCanvas(*canvas, eye->projectionMatrix() * eye->worldToCameraMatrix());
-        } else if (canvas->renderMode == RenderMode::ScreenSpaceCamera) {
-            if (Camera* camera = canvas->worldCamera.Get())
-                _ui->DrawCanvas(*canvas, UiRenderer::ScreenSpaceCameraMatrix(*canvas, camera->projectionMatrix()));
-        }
-    }
-    _ui->Render();
+    _ui->Render();  // overlay canvases on top of everything
 }
 
 void Engine::EndGraphics() {
     if (!_ui) return;
+    RenderPipeline::afterCamera = nullptr;
     _ui.reset();
     GpuContext::ReleaseAll();
 }

@@ -257,6 +257,7 @@ void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
         item.mesh->Draw(program.shader, item.subMesh);
     }
     items.clear();
+    if (afterCamera) afterCamera(camera, view.viewProjection);
 }
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 // One frame of the scene: every enabled camera in order, each gathering the renderers it sees,
 // opaque draws grouped by shader and material, then the others back to front. Used through
 // Renderer::RenderFrame.
+#include <functional>
 #include <glm/vec2.hpp>
+
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 
@@ -11,6 +14,11 @@ class Camera;
 class RenderPipeline {
 public:
     static void Render(glm::ivec2 drawableSize);
+
+    // Called at the end of each camera's pass, its target and viewport still bound: what else
+    // that camera sees (the UI's world-space and camera canvases) draws here, depth-tested
+    // against the pass.
+    static inline std::function<void(Camera& camera, const Matrix4x4& viewProjection)> afterCamera;
 
 private:
     static void RenderCamera(Camera& camera, glm::ivec2 drawableSize);
