@@ -12,7 +12,6 @@
 #include "engine/render/GpuContext.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/gl/RenderTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
@@ -95,10 +94,8 @@ void Engine::BeginGraphics() {
 }
 
 void Engine::Render(glm::ivec2 drawableSize) {
-    Renderer::RenderFrame(drawableSize);  // the cameras, with their canvases
-    if (!_ui) return;
-    gl::RenderTarget::BindDefault(drawableSize.x, drawableSize.y);
-    _ui->Render();  // overlay canvases on top of everything
+    Renderer::RenderFrame(drawableSize);  // the cameras, with their canvases; ends on the window
+    if (_ui) _ui->Render();                // overlay canvases on top of everything
 }
 
 void Engine::EndGraphics() {

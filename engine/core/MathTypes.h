@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -110,25 +111,29 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 
     // "#RRGGBB" or "#RRGGBBAA". Anything else is logged and gives white.
-    static Color FromHex(std::string_view text) {
+    // "#RRGGBB" or "#RRGGBBAA"; empty for anything else.
+    static std::optional<Color> TryParseHex(std::string_view text) {
         auto digit = [](char c) -> int {
             if (c >= '0' && c <= '9') return c - '0';
             if (c >= 'a' && c <= 'f') return c - 'a' + 10;
             if (c >= 'A' && c <= 'F') return c - 'A' + 10;
             return -1;
         };
+        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
         float channels[4] = {1, 1, 1, 1};
-        bool valid = (text.size() == 7 || text.size() == 9) && text[0] == '#';
-        for (size_t i = 1; valid && i < text.size(); i += 2) {
+        for (size_t i = 1; i < text.size(); i += 2) {
             int high = digit(text[i]), low = digit(text[i + 1]);
-            valid = high >= 0 && low >= 0;
+            if (high < 0 || low < 0) return std::nullopt;
             channels[i / 2] = float(high * 16 + low) / 255.0f;
         }
-        if (!valid) {
-            Log::Error("Color: '{}' is not a #RRGGBB or #RRGGBBAA colour; using white", text);
-            return {};
-        }
-        return {channels[0], channels[1], channels[2], channels[3]};
+        return Color{channels[0], channels[1], channels[2], channels[3]};
+    }
+
+    // As TryParseHex; a bad text is logged and gives white.
+    static Color FromHex(std::string_view text) {
+        if (std::optional<Color> c = TryParseHex(text)) return *c;
+        Log::Error("Color: '{}' is not a #RRGGBB or #RRGGBBAA colour; using white", text);
+        return {};
     }
 
     // t is clamped to 0..1.

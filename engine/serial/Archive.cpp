@@ -1,24 +1,6 @@
 #include "engine/serial/Archive.h"
 
 namespace engine {
-namespace {
-std::optional<Color> ParseHexColor(const std::string& text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-    float v[4] = {1, 1, 1, 1};
-    for (size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
-        int byte = 0;
-        for (size_t d = i; d < i + 2; ++d) {
-            char ch = text[d];
-            int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
-            if (digit < 0) return std::nullopt;
-            byte = byte * 16 + digit;
-        }
-        v[k] = float(byte) / 255.0f;
-    }
-    return Color{v[0], v[1], v[2], v[3]};
-}
-}  // namespace
-
 Archive Archive::Reader(const Json& node, std::string file, ReferenceResolver* refs) {
     Archive a;
     a._reading = true;
@@ -71,7 +53,7 @@ void Archive::Expect(bool ok, const char* what) const {
 
 void Serializer<Color>::Read(Archive& a, const Json& j, Color& c) {
     if (j.is_string()) {
-        std::optional<Color> parsed = ParseHexColor(j.get<std::string>());
+        std::optional<Color> parsed = Color::TryParseHex(j.get<std::string>());
         a.Expect(parsed.has_value(), "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         c = *parsed;
         return;

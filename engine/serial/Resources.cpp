@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unistd.h>  // readlink, for the executable's folder
 
@@ -17,7 +18,7 @@ struct Cache {
     std::string root;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets;
-    std::map<std::string, bool, std::less<>> failed;  // report a broken resource once
+    std::set<std::string, std::less<>> failed;  // report a broken resource once
 };
 Cache& C() {
     static Cache cache;
@@ -85,7 +86,7 @@ const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
     std::optional<Json> json = LoadJson(resourcePath);
     if (!json || !json->is_object()) {
         if (json) Log::Error("{}: $: expected an object (a template node)", FilePath(resourcePath));
-        c.failed.emplace(std::string(resourcePath), true);
+        c.failed.emplace(resourcePath);
         return nullptr;
     }
     auto prefab = std::make_unique<Prefab>(Prefab{std::string(resourcePath), std::move(*json)});
@@ -99,7 +100,7 @@ Asset* Resources::LoadAsset(std::string_view resourcePath) {
     if (auto it = c.assets.find(resourcePath); it != c.assets.end()) return it->second.get();
     if (c.failed.count(resourcePath)) return nullptr;
     auto fail = [&] {
-        c.failed.emplace(std::string(resourcePath), true);
+        c.failed.emplace(resourcePath);
         return nullptr;
     };
     std::optional<Json> json = LoadJson(resourcePath);
