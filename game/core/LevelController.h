@@ -20,7 +20,8 @@ public:
     // The characters still alive, in hook-up order.
     static std::vector<ILevelCharacter*> LiveCharacters();
     // The level's jammers, which add themselves; emptied when a level's controller wakes.
-    static inline std::vector<Jammer*> jammers;
+    // Weak: a jammer unloaded with its scene reads as gone.
+    static inline std::vector<engine::Ref<Jammer>> jammers;
 
     bool isActionLevel = false;  // starts with the ray gun in hand and no scanner
 
