@@ -1,0 +1,13 @@
+#pragma once
+// Beside a Character: an enemy's inside body starts in its own animation state.
+#include <string>
+
+#include "engine/core/Component.h"
+
+class AltAnimation : public engine::Component {
+public:
+    std::string animName;
+
+    void Awake() override;
+    void Serialize(engine::Archive& a) override;
+};
