@@ -219,6 +219,9 @@ def rig():
     return node("PlayerController", ids, [
         {"type": "PlayerController", "scanner": scanner_comp, "rayGun": gun_comp, "changeTool": switch_comp,
          "worldCamera": world_cam, "toolCamera": tool_cam},
+        {"type": "InputController", "scannerDistance": 0.75, "rotateSpeed": 2, "rotateGunRotateSpeed": 0.1,
+         "toolChangeLayer": 1 << TOOL_LAYER, "characterLayer": (1 << VISIBLE) | (1 << OUTSIDE) | (1 << SHOOT_MISS),
+         "shootMissLayerName": "ShootMiss"},
     ], cameras, layer=0)
 
 
