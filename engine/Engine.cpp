@@ -44,6 +44,7 @@ Engine& Engine::Current() {
 
 // The frame, top to bottom. What a phase adds (objects, routines, tweens) starts next frame.
 void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
+    World::FrameScope frame(_world);
     Time::BeginFrame(unscaledDt);
     _world.routines().SetClock(Time::frameCount(), Time::timeAsDouble(), Time::unscaledTimeAsDouble());
     _events.assign(events.begin(), events.end());

@@ -21,11 +21,10 @@ std::deque<Pending>& Queue() {
     return queue;
 }
 std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
-}  // namespace
 
-bool SceneManager::SceneExists(const std::string& name) { return Resources::Exists(ScenePath(name)); }
+enum class Unload { AtOnce, AtEndOfFrame };
 
-Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
+Scene* Load(const std::string& name, bool additive, Unload unload) {
     World& world = World::Current();
     std::optional<Json> json = Resources::LoadJson(ScenePath(name));
     if (!json) return nullptr;
@@ -38,7 +37,8 @@ Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
         std::vector<Scene*> others;
         for (const auto& s : world.scenes())
             if (s.get() != world.persistentSceneIfAny()) others.push_back(s.get());
-        for (Scene* s : others) world.UnloadScene(s);
+        for (Scene* s : others)
+            if (unload == Unload::AtOnce) world.UnloadScene(s); else world.UnloadSceneAtEndOfFrame(s);
     }
     Scene* scene = world.CreateScene(name);
     if (!additive) world.SetActiveScene(scene);
@@ -52,6 +52,14 @@ Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
         return nullptr;
     }
     return scene;
+}
+}  // namespace
+
+bool SceneManager::SceneExists(const std::string& name) { return Resources::Exists(ScenePath(name)); }
+
+// The caller may be a component of a scene this unloads: its objects go at the end of the frame.
+Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
+    return Load(name, additive, Unload::AtEndOfFrame);
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
@@ -72,7 +80,7 @@ void SceneManager::ProcessPending() {
     due.swap(Queue());
     for (Pending& p : due) {
         if (p.kind == Pending::Load) {
-            LoadScene(p.name, p.additive);
+            Load(p.name, p.additive, Unload::AtOnce);  // between phases: no component is running
         } else if (Scene* s = GetSceneByName(p.name)) {
             World::Current().UnloadScene(s);
         } else {
