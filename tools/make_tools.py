@@ -7,8 +7,10 @@
 Resources/Prefabs/Tools/Gun{i}.json and Scanner{i}.json are the catalogues' models (the unlock
 display and the shop preview); Resources/Prefabs/Tools/PlayerRig.json is the rig of the main
 scene with its cameras, the scanner holding every scanner model, the ray gun holding every gun
-model and its beam, the tool switch and the four pose markers. The meshes and textures they
-name are drawn by the game's code (game/tools/ToolArt.cpp).
+model and its beam, the tool switch and the four pose markers; Resources/Prefabs/Tools/Jammer.json
+is the jammer prop; Resources/Scenes/Xray Test.json is the test level with one character of each
+kind and a jammer in front of the rig. The meshes and textures they name are drawn by the game's
+code (game/tools/ToolArt.cpp).
 """
 import json
 import sys
@@ -69,8 +71,11 @@ def node(name, ids, components=(), children=(), position=None, rotation=None, sc
     return n
 
 
-def mesh(path, material):
-    return [{"type": "MeshFilter", "mesh": path}, {"type": "MeshRenderer", "materials": [material]}]
+def mesh(path, material, renderer_id=None):
+    renderer = {"type": "MeshRenderer", "materials": [material]}
+    if renderer_id is not None:
+        renderer = {"type": "MeshRenderer", "id": renderer_id, "materials": [material]}
+    return [{"type": "MeshFilter", "mesh": path}, renderer]
 
 
 def beam(i, ids, refs):
@@ -87,7 +92,7 @@ def beam(i, ids, refs):
         "emission": {"rateOverTime": 90},
         "shape": {"shapeType": "Sphere", "radius": 0.1},
     }], transform_id=ids())
-    line = {"startWidth": 0.012, "endWidth": 0.12, "startColor": "#FFFFFF", "endColor": color,
+    line = {"startWidth": 0.02, "endWidth": 0.3, "startColor": "#FFFFFF", "endColor": color,
             "positions": [[0, 0, 0], [0, 0, 1]]}
     laser_id = ids()
     kind = {"MainTextureLength": 0.6, "NoiseTextureLength": 0.25, "hitEffect": hit["transform"]["id"],
@@ -123,15 +128,22 @@ def gun(i, ids, preview):
     return model, refs
 
 
-def scanner(i, ids, active=True):
-    parts = [
-        node("Screen", ids, [{"type": "ScreenScanner"}] + mesh("Quad", "Materials/Tools/ScannerScreen")),
-        node("ScreenEffect", ids, [{"type": "ScanMaterial"}] + mesh("Quad", "Materials/Tools/ScannerLines"),
+def scanner(i, ids, active=True, parts=None):
+    """Scanner model i; `parts` receives the renderer ids of its three screen parts."""
+    renderers = {name: ids() for name in ("Screen", "ScreenEffect", "ScreenBackground")}
+    if parts is not None:
+        parts.update(renderers)
+    children = [
+        node("Screen", ids, [{"type": "ScreenScanner"}] + mesh("Quad", "Materials/Tools/ScannerScreen",
+                                                                renderers["Screen"])),
+        node("ScreenEffect", ids, [{"type": "ScanMaterial"}] + mesh("Quad", "Materials/Tools/ScannerLines",
+                                                                    renderers["ScreenEffect"]),
              position=[0, 0, -0.01]),
-        node("ScreenBackground", ids, mesh("Quad", "Materials/Tools/ScannerCover"), position=[0, 0, -0.02]),
+        node("ScreenBackground", ids, mesh("Quad", "Materials/Tools/ScannerCover", renderers["ScreenBackground"]),
+             position=[0, 0, -0.02]),
     ]
     return node(f"Scanner{i}", ids, [{"type": "ToolModel"}] + mesh(f"Meshes/Tools/Scanner{i}", "Materials/Tools/ToolBody"),
-                parts, active=active)
+                children, active=active)
 
 
 def pose(name, ids):
@@ -152,7 +164,9 @@ def rig():
         marker_nodes.append(n)
         markers[name] = transform_id
 
-    models = [scanner(i, ids, active=i == 0) for i in range(MODELS)]
+    # The first model's screen parts are in use until SetScanner picks another.
+    first_parts = {}
+    models = [scanner(i, ids, active=i == 0, parts=first_parts if i == 0 else None) for i in range(MODELS)]
     jammed = node("Jammed", ids, [{"type": "TextMesh", "text": "JAMMED", "characterSize": 0.12, "anchor": 4,
                                    "alignment": 1, "color": "#FF4040"}],
                   position=[0, 0, -0.04], active=False)
@@ -163,7 +177,9 @@ def rig():
         {"type": "AudioSource", "id": hum, "clip": "Audio/ScannerOn", "loop": True, "playOnAwake": False},
         {"type": "Scanner", "id": scanner_comp, "scanners": [m["id"] for m in models],
          "scannerMask": [f"Textures/Tools/ScannerMask{i}" for i in range(MODELS)],
-         "scannerBody": scanner_transform, "handleOffset": [0, 0, 0], "backgroundColor": "#142430",
+         "scannerBody": scanner_transform, "handleOffset": [0, 0, 0], "screenMeshRend": first_parts["Screen"],
+         "screenLineEffect": first_parts["ScreenEffect"], "screenBackground": first_parts["ScreenBackground"],
+         "backgroundColor": "#142430",
          "scannerSoundSource": hum, "jammedObj": jammed["id"]},
     ], models + [jammed], position=position, rotation=rotation, scale=scale, transform_id=scanner_transform)
 
@@ -230,10 +246,68 @@ def first_laser(gun_node):
     return gun_node["children"][0]["components"][-1]["id"]
 
 
+def jammer():
+    """A jammer tower: zapped through its Zappable, it stops jamming the scanner."""
+    ids = Ids()
+    return node("Jammer", ids, [
+        {"type": "Jammer", "isJamming": True},
+        {"type": "Zappable"},
+        {"type": "BoxCollider", "center": [0, 1.1, 0], "size": [0.7, 2.2, 0.7]},
+    ], [
+        node("Mast", ids, mesh("Cylinder", "Materials/Tools/Jammer"), position=[0, 0.9, 0], scale=[0.25, 0.9, 0.25],
+             layer=VISIBLE),
+        node("Base", ids, mesh("Cube", "Materials/Tools/Jammer"), position=[0, 0.1, 0], scale=[0.7, 0.2, 0.7],
+             layer=VISIBLE),
+        node("Dish", ids, mesh("Sphere", "Materials/Tools/JammerLight"), position=[0, 1.95, 0], scale=0.4,
+             layer=VISIBLE),
+    ], layer=VISIBLE)
+
+
+# The test level: one of each kind of character in two rows in front of the rig, and a jammer.
+CROWD = [
+    ("Human", "Man1", [-1.8, 0, 2], {}),
+    ("Alien", "Alien", [-0.6, 0, 2], {}),
+    ("Infected", "Woman1", [0.6, 0, 2], {"isInfected": True, "isEnemy": True}),
+    ("King", "King", [1.5, 0, 2], {}),
+    ("Ship", "Ship", [-2.6, 0, 5], {"isUFO": True, "isEnemy": True}),
+    ("InvisibleAlien", "Alien", [-1.2, 0, 5], {"isInVisitable": True}),
+    ("Dog", "Dog", [0, 0, 3.5], {}),
+]
+
+
+def xray_test():
+    objects = [
+        {"name": "LevelController", "components": [{"type": "LevelController", "isActionLevel": False}]},
+        {"name": "PlayerEntryWayPoint", "components": [{
+            "type": "PlayerEntryWayPoint", "leftYRotation": 60, "rightYRotation": 60,
+            "waypoints": [{"position": [0, 0, -9], "eulerAngles": [0, 0, 0]},
+                          {"position": [0, 0, -4], "eulerAngles": [0, 0, 0]}]}]},
+        {"name": "XrayTestStage", "components": [{"type": "XrayTestStage", "scanFrom": "Human", "scanTo": "King",
+                                                   "zapTarget": "Alien", "jammer": "Jammer"}]},
+        {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
+         "components": [{"type": "Light", "lightType": 1, "intensity": 1}]},
+        {"name": "Ground", "layer": VISIBLE, "transform": {"position": [0, 0, 0], "scale": [3, 1, 3]},
+         "components": [{"type": "MeshFilter", "mesh": "Plane"},
+                        {"type": "MeshRenderer", "materials": ["Materials/LevelGround"]}]},
+        {"name": "Backdrop", "layer": VISIBLE, "transform": {"position": [0, 3, 9], "scale": [30, 6, 1]},
+         "components": [{"type": "MeshFilter", "mesh": "Cube"},
+                        {"type": "MeshRenderer", "materials": ["Materials/LevelBuilding2"]}]},
+    ]
+    for name, body, position, flags in CROWD:
+        objects.append({"name": name, "layer": VISIBLE, "transform": {"position": position, "rotation": [0, 180, 0]},
+                        "components": [dict({"type": "Character"}, **flags)],
+                        "children": [{"prefab": f"Prefabs/Bodies/{body}", "name": body}]})
+    objects.append({"prefab": "Prefabs/Tools/Jammer", "name": "Jammer",
+                    "transform": {"position": [2.9, 0, 3.5], "rotation": [0, 180, 0]}})
+    return {"objects": objects}
+
+
 def materials():
     files = {
         "Materials/Tools/ToolBody": {"type": "Material", "shader": "Lit"},
         "Materials/Tools/ToolSwitch": {"type": "Material", "shader": "Lit", "colors": {"_Color": "#3FB8F0"}},
+        "Materials/Tools/Jammer": {"type": "Material", "shader": "Lit", "colors": {"_Color": "#4A4F5A"}},
+        "Materials/Tools/JammerLight": {"type": "Material", "shader": "Lit", "colors": {"_Color": "#FF3B3B"}},
         # The x-ray picture where the screen stands, cut by the scanner's mask.
         "Materials/Tools/ScannerScreen": {"type": "Material", "shader": "ScreenMasked",
                                           "colors": {"_Color": "#C8F4FF"},
@@ -261,6 +335,8 @@ def outputs():
         files[f"Prefabs/Tools/Gun{i}"] = gun(i, Ids(), preview=True)[0]
         files[f"Prefabs/Tools/Scanner{i}"] = scanner(i, Ids())
     files["Prefabs/Tools/PlayerRig"] = rig()
+    files["Prefabs/Tools/Jammer"] = jammer()
+    files["Scenes/Xray Test"] = xray_test()
     return {RESOURCES / f"{path}.json": dump(content) for path, content in files.items()}
 
 

@@ -29,7 +29,6 @@ public:
     // Runs on whichever component starts it; a swap begun while Waiting or Swapping leaves the
     // mode at Swapping for the shot in flight to end.
     engine::Routine SwapTool();
-    void HideAll() {}
 
     void OnEnable() override;
     void Serialize(engine::Archive& a) override;
