@@ -342,7 +342,7 @@ void AddDressed(Builder& m, const MannequinShape& s, const Bones& p) {
         Color legColor = dress ? s.skin : s.trousers;
         m.Prism(side.upperLeg, legSlot, legColor, {leg.x, 0.47f * S, 0}, {0.062f * l, 0.068f * l},
                 {leg.x, 0.90f * S, 0}, {0.08f * l, 0.085f * l});
-        m.Prism(side.lowerLeg, M::SLOT_BODY, s.trousers, {leg.x, 0.08f * S, 0}, {0.05f * l, 0.055f * l},
+        m.Prism(side.lowerLeg, legSlot, legColor, {leg.x, 0.08f * S, 0}, {0.05f * l, 0.055f * l},
                 {leg.x, 0.49f * S, 0}, {0.062f * l, 0.068f * l});
         m.Box(side.foot, M::SLOT_BODY, s.shoes, {leg.x - 0.058f * g, 0, -0.07f * S},
               {leg.x + 0.058f * g, 0.10f * S, 0.19f * S});

@@ -4,7 +4,10 @@
 
 #include "CharacterFixture.h"
 #include "GameLib/TransformHelper.h"
+#include <glm/gtc/epsilon.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "game/characters/SAShootPlayer.h"
 #include "game/characters/ScriptedAction.h"
 
@@ -65,6 +68,24 @@ TEST_F(CharacterTest, InsideBodyFollowsWhatTheCharacterIs) {
         EXPECT_EQ(Mesh(ch->myOutside.Get())->gameObject()->layer(), ConfigManager::OutSide);
         ch->gameObject()->SetActive(false);
     }
+}
+
+TEST_F(CharacterTest, InvisibleAlienWearsTheInvisibleShaderAndTurnsToThePlayerWhenItDies) {
+    Character* ghost = Place("Ghost", "Alien", {2, 0, 0});
+    Character* spare = Place("Spare", "Man1", {-2, 0, 0});
+    ghost->isInVisitable = true;
+    ghost->lookAtPlayerOnDead = true;
+    spare->isEnemy = true;
+    HookUp({ghost, spare});
+    for (engine::Material* material : Mesh(ghost->myOutside.Get())->sharedMaterials())
+        EXPECT_EQ(material->shaderName(), "Invisible");
+    EXPECT_EQ(Mesh(spare->myOutside.Get())->sharedMaterials()[0]->shaderName(), "Lit");
+    Zap(ghost);
+    Seconds(1.55);
+    engine::Vector3 toPlayer = glm::normalize(rig->transform()->position() - ghost->transform()->position());
+    EXPECT_GT(glm::dot(ghost->transform()->forward(), toPlayer), 0.999f);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(ghost->myInside->transform()->localEulerAngles(), engine::Vector3(0), 1e-3f)))
+        << "the flicker's random turn is undone";
 }
 
 TEST_F(CharacterTest, ZappedAlienFlickersDiesAndItsNeighboursReact) {

@@ -362,3 +362,40 @@ TEST_F(MannequinTest, InsideSkeletonFollowsTheSameBonesOnItsLayer) {
     EXPECT_EQ(none.inside, nullptr);
     EXPECT_TRUE(log.Contains("inside layer 40"));
 }
+
+TEST_F(MannequinTest, OutfitsAndCreaturesTakeTheirShapes) {
+    auto colourOf = [](const Mesh& m, int bone) {
+        for (size_t v = 0; v < m.vertices.size(); ++v)
+            if (m.boneIndices[v] == bone) return m.colors[v];
+        return Color{};
+    };
+    MannequinLook dress = Look(MannequinVariant::Human, 6);
+    dress.female = true;
+    dress.outfit = MannequinOutfit::Dress;
+    const Mesh& woman = *Mannequin::MeshFor(dress);
+    EXPECT_EQ(colourOf(woman, Mannequin::LOWER_LEG_L), colourOf(woman, Mannequin::HAND_R)) << "bare legs";
+    EXPECT_GT(BoneExtent(woman, Mannequin::HIPS).second.x - BoneExtent(woman, Mannequin::HIPS).first.x,
+              BoneExtent(*Mannequin::MeshFor(Look(MannequinVariant::Human, 6)), Mannequin::HIPS).second.x * 2.2f)
+        << "the skirt flares past the hips";
+
+    MannequinLook suit = Look(MannequinVariant::Human, 6);
+    suit.outfit = MannequinOutfit::Suit;
+    const Mesh& man = *Mannequin::MeshFor(suit);
+    EXPECT_EQ(colourOf(man, Mannequin::LOWER_ARM_R), colourOf(man, Mannequin::SPINE)) << "long sleeves";
+
+    // The dog stands on all fours with its head ahead of its hips; the saucer is wide and flat.
+    const Mesh& dog = *Mannequin::MeshFor(Look(MannequinVariant::Animal));
+    EXPECT_GT(BoneExtent(dog, Mannequin::HEAD).first.z, BoneExtent(dog, Mannequin::HIPS).second.z + 0.3f);
+    EXPECT_LT(BoneExtent(dog, Mannequin::HEAD).second.y, 1.0f);
+    EXPECT_NEAR(BoneExtent(dog, Mannequin::FOOT_L).first.y, 0, 1e-4);
+    auto [shipLo, shipHi] = BoneExtent(*Mannequin::MeshFor(Look(MannequinVariant::Ship)), Mannequin::HIPS);
+    EXPECT_GT(shipHi.x - shipLo.x, 2 * (shipHi.y - shipLo.y));
+
+    MannequinLook armed = Look(MannequinVariant::Alien);
+    armed.gun = true;
+    MannequinParts alien = Make(armed);
+    ASSERT_NE(alien.gun, nullptr);
+    EXPECT_EQ(alien.gun->name, "Gun");
+    EXPECT_FALSE(alien.gun->activeSelf());
+    EXPECT_EQ(alien.gun->transform()->parent(), alien.bones[Mannequin::FINGER_R]);
+}
