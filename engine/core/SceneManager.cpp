@@ -26,6 +26,7 @@ std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
 bool SceneManager::SceneExists(const std::string& name) { return Resources::Exists(ScenePath(name)); }
 
 Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadScene");
     World& world = World::Current();
     std::optional<Json> json = Resources::LoadJson(ScenePath(name));
     if (!json) return nullptr;
@@ -55,12 +56,14 @@ Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadSceneAsync");
     auto state = std::make_shared<AsyncOperationState>();
     Queue().push_back({Pending::Load, name, additive, state});
     return AsyncOperation(state);
 }
 
 AsyncOperation SceneManager::UnloadSceneAsync(const std::string& name) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::UnloadSceneAsync");
     auto state = std::make_shared<AsyncOperationState>();
     Queue().push_back({Pending::Unload, name, false, state});
     return AsyncOperation(state);
