@@ -25,6 +25,7 @@ std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
 enum class Unload { AtOnce, AtEndOfFrame };
 
 Scene* Load(const std::string& name, bool additive, Unload unload) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadScene");
     World& world = World::Current();
     std::optional<Json> json = Resources::LoadJson(ScenePath(name));
     if (!json) return nullptr;
@@ -63,12 +64,14 @@ Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadSceneAsync");
     auto state = std::make_shared<AsyncOperationState>();
     Queue().push_back({Pending::Load, name, additive, state});
     return AsyncOperation(state);
 }
 
 AsyncOperation SceneManager::UnloadSceneAsync(const std::string& name) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::UnloadSceneAsync");
     auto state = std::make_shared<AsyncOperationState>();
     Queue().push_back({Pending::Unload, name, false, state});
     return AsyncOperation(state);

@@ -263,10 +263,12 @@ void World::QueueDestroy(GameObject* object) {
 }
 
 void Destroy(GameObject* object) {
+    ENGINE_ASSERT_MAIN_THREAD("Destroy");
     if (object) World::Current().QueueDestroy(object);
 }
 
 void Destroy(Component* component) {
+    ENGINE_ASSERT_MAIN_THREAD("Destroy");
     if (!component) return;
     if (dynamic_cast<Transform*>(component)) {
         Log::Error("cannot destroy the Transform of '{}': destroy the GameObject instead",
@@ -277,6 +279,7 @@ void Destroy(Component* component) {
 }
 
 void DestroyImmediate(GameObject* object) {
+    ENGINE_ASSERT_MAIN_THREAD("DestroyImmediate");
     if (object) World::Current().DestroyNow(object);
 }
 

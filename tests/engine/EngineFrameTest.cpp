@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 
@@ -25,6 +26,8 @@ public:
         }
         // A tween started in Update takes its first step in the same frame.
         if (updates == 1) Tweens::DelayedCall(0, [] { g_order.push_back("tween"); }, false);
+        // A posted job runs at the start of the next frame, before anything reads state.
+        if (updates == 1) PostToMainThread([] { g_order.push_back("posted"); });
         ++updates;
     }
     void LateUpdate() override { g_order.push_back("late"); }
@@ -40,5 +43,5 @@ TEST_F(EngineFrame, PhasesRunInTheFrameOrder) {
     g_order.clear();
     Frames(2);
     EXPECT_EQ(g_order, (std::vector<std::string>{"fixed", "update", "routine", "tween", "late",
-                                                 "fixed", "update", "routine", "late"}));
+                                                 "posted", "fixed", "update", "routine", "late"}));
 }
