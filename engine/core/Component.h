@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -39,6 +40,8 @@ public:
     virtual void Serialize(Archive& archive) {}
     // The registered type name ("MeshRenderer", "LevelManger"); empty if unregistered.
     std::string_view TypeName() const;
+    // Gives a type its name; the type registry (engine/serial) calls it as types register.
+    static void NameType(std::type_index type, std::string name);
 
     // Runs synchronously up to the first wait; the routine belongs to this component and is
     // stopped when its object is deactivated or destroyed (not when the component is disabled).

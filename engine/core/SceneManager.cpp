@@ -5,8 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/serial/ObjectIO.h"
-#include "engine/serial/Resources.h"
 
 namespace engine {
 namespace {
@@ -20,20 +18,20 @@ std::deque<Pending>& Queue() {
     static std::deque<Pending> queue;
     return queue;
 }
-std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
+SceneManager::FileReader& Reader() {
+    static SceneManager::FileReader reader;
+    return reader;
+}
 }  // namespace
 
-bool SceneManager::SceneExists(const std::string& name) { return Resources::Exists(ScenePath(name)); }
+void SceneManager::SetFileReader(FileReader reader) { Reader() = std::move(reader); }
+
+bool SceneManager::SceneExists(const std::string& name) { return Reader().exists(name); }
 
 Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
     World& world = World::Current();
-    std::optional<Json> json = Resources::LoadJson(ScenePath(name));
-    if (!json) return nullptr;
-    std::string file = Resources::FilePath(ScenePath(name));
-    if (!json->is_object() || !json->contains("objects")) {
-        Log::Error("{}: $: expected an object with \"objects\"", file);
-        return nullptr;
-    }
+    std::function<void(Scene&)> placeObjects = Reader().open(name);
+    if (!placeObjects) return nullptr;
     if (!additive) {
         std::vector<Scene*> others;
         for (const auto& s : world.scenes())
@@ -43,9 +41,7 @@ Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
     Scene* scene = world.CreateScene(name);
     if (!additive) world.SetActiveScene(scene);
     try {
-        PlacementOptions where{scene};
-        where.jsonKey = "objects";
-        ObjectIO::ReadObjectsOrThrow((*json)["objects"], file, where);
+        placeObjects(*scene);
     } catch (const std::exception& e) {
         Log::Error("{}", e.what());
         world.UnloadScene(scene);

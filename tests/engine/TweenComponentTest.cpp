@@ -2,9 +2,10 @@
 
 #include "EngineFixture.h"
 #include "engine/render/Material.h"
-#include "engine/tween/ComponentTweens.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 
 using namespace engine;
 using namespace enginetest;
