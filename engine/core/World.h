@@ -40,6 +40,9 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunRoutines() { _routines.Tick(); }
+    void RunAnimationUpdate();
+    void RunParticleUpdate();
+    void RunAudioUpdate();
     void RunLateUpdate();
     void FlushDestroyed();
 
@@ -89,9 +92,9 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     Scene* _persistent = nullptr;
-    std::vector<Component*> _lists[3];
-    bool _listDirty[3] = {};
-    int _iterating[3] = {};
+    std::vector<Component*> _lists[Component::CALLBACK_LISTS];
+    bool _listDirty[Component::CALLBACK_LISTS] = {};
+    int _iterating[Component::CALLBACK_LISTS] = {};
     std::vector<ObjectId> _pendingStart;
     std::vector<ObjectId> _pendingDestroy;
     RoutineScheduler _routines;
