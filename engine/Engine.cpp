@@ -69,6 +69,9 @@ void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
     _world.RunUpdate();
     _world.RunRoutines();
     _tweens.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    _world.RunAnimationUpdate();
+    _world.RunParticleUpdate();
+    _world.RunAudioUpdate();
     _world.RunLateUpdate();
     _world.FlushDestroyed();
 }
