@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SerializeFields.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ public:
     virtual void OnDestroy() {}
 
     // Lists the serialised fields once; used for scene files, templates and cloning.
+    // Subclasses declare theirs with SERIALIZE_FIELDS, which reads the base's fields first.
+    using SerializedType = Component;
     virtual void Serialize(Archive& archive) {}
     // The registered type name ("MeshRenderer", "LevelManger"); empty if unregistered.
     std::string_view TypeName() const;

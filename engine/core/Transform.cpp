@@ -175,7 +175,7 @@ void Transform::SetSiblingIndex(int index) { gameObject()->SetParent(gameObject(
 
 void Transform::SetAsLastSibling() { gameObject()->SetParent(gameObject()->parent(), -1); }
 
-void Transform::Serialize(Archive& archive) {
+void Transform::SerializeFields(Archive& archive) {
     Vector3 p = _localPosition, e = localEulerAngles(), s = _localScale;
     Quaternion q = _localRotation;
     archive.Field("position", p);

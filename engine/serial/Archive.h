@@ -45,21 +45,6 @@ struct ReferenceResolver {
     virtual ~ReferenceResolver() = default;
 };
 
-// Serialize of a component or asset, chained to its base's so inherited fields cannot be
-// dropped. In the class: `SERIALIZE_FIELDS(Text, Graphic);`, then define
-// `void Text::SerializeFields(Archive& archive)` with the class's own fields. Registration
-// refuses a type that overrides Serialize without it.
-#define SERIALIZE_FIELDS(Self, Base)                                                                      \
-    using SerializedType = Self;                                                                          \
-    void Serialize(::engine::Archive& archive) override {                                                 \
-        static_assert(std::is_base_of_v<Base, Self>, #Base " is not a base of " #Self);                  \
-        static_assert(std::is_same_v<typename Base::SerializedType, Base>,                                \
-                      #Base " overrides Serialize without SERIALIZE_FIELDS, so its own base is skipped"); \
-        Base::Serialize(archive);                                                                         \
-        SerializeFields(archive);                                                                         \
-    }                                                                                                     \
-    void SerializeFields(::engine::Archive& archive)
-
 class Archive {
 public:
     // Reading from `node`; `file` names the source in errors.

@@ -11,7 +11,7 @@ void Graphic::Awake() {
     if (!rectTransform()) gameObject()->ReplaceTransform<RectTransform>();
 }
 
-void Graphic::Serialize(Archive& archive) {
+void Graphic::SerializeFields(Archive& archive) {
     archive.Field("color", color);
     archive.Field("raycastTarget", raycastTarget);
 }

@@ -36,19 +36,34 @@ public:
     bool awokeWithBuddy = false;
 
     void Awake() override { awokeWithBuddy = bool(buddy); }
-    void Serialize(Archive& a) override {
-        a.Field("moveSpeed", moveSpeed);
-        a.Field("isEnemy", isEnemy);
-        a.Field("label", label);
-        a.Field("mood", mood);
-        a.Field("tint", tint);
-        a.Field("stats", stats);
-        a.Field("target", target);
-        a.Field("buddy", buddy);
-        a.Field("hand", hand);
+    SERIALIZE_FIELDS(Walker, Component) {
+        archive.Field("moveSpeed", moveSpeed);
+        archive.Field("isEnemy", isEnemy);
+        archive.Field("label", label);
+        archive.Field("mood", mood);
+        archive.Field("tint", tint);
+        archive.Field("stats", stats);
+        archive.Field("target", target);
+        archive.Field("buddy", buddy);
+        archive.Field("hand", hand);
     }
 };
 REGISTER_COMPONENT(Walker);
+
+class Runner : public Walker {
+public:
+    float stride = 0.5f;
+    SERIALIZE_FIELDS(Runner, Walker) { archive.Field("stride", stride); }
+};
+REGISTER_COMPONENT(Runner);
+
+// Overriding Serialize by hand would drop Walker's fields; registration refuses such a type.
+struct HandWritten : Walker {
+    void Serialize(Archive& a) override { a.Field("stride", stride); }
+    float stride = 0;
+};
+static_assert(!detail::ChainsSerialize<HandWritten>());
+static_assert(detail::ChainsSerialize<Runner>());
 
 struct Ordered {
     int zeta = 1;
@@ -322,4 +337,19 @@ TEST_F(Serial, DeepNestingIsALoadErrorAndPathsStayCheap) {
     EXPECT_EQ(ObjectIO::ReadObject(Json{{"prefab", "Prefabs/PlacesItself"}}, "loop", {}), nullptr);
     EXPECT_TRUE(log.Contains("template 'Prefabs/PlacesItself' places itself"));
     EXPECT_EQ(Object::LiveCount(), before);
+}
+
+TEST_F(Serial, DerivedComponentsReadAndWriteTheirBasesFields) {
+    Json node = Json::parse(R"({"components": [{"type": "Runner", "moveSpeed": 3, "label": "r", "stride": 2}]})");
+    GameObject* g = ObjectIO::ReadObject(node, "inline", {});
+    ASSERT_NE(g, nullptr);
+    GameObject* clone = Instantiate(g);
+    ASSERT_NE(clone, nullptr);
+    for (GameObject* o : {g, clone}) {
+        auto* r = o->GetComponent<Runner>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_FLOAT_EQ(r->moveSpeed, 3);
+        EXPECT_EQ(r->label, "r");
+        EXPECT_FLOAT_EQ(r->stride, 2);
+    }
 }
