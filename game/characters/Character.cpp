@@ -57,7 +57,7 @@ void SpawnDeadEffect(engine::Vector3 at) {
 }
 }  // namespace
 
-void Character::Serialize(engine::Archive& a) {
+void Character::SerializeFields(engine::Archive& a) {
     a.Field("isEnemy", isEnemy);
     a.Field("isKing", isKing);
     a.Field("isUFO", isUFO);

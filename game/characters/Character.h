@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -99,7 +100,7 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(Character, engine::Component);
 
 private:
     void CreateInside();
