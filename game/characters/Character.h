@@ -106,6 +106,6 @@ private:
     void CreateInside();
 
     engine::Ref<CharacterBody> _parasite;
-    engine::Ref<engine::Transform> _transformCenter;
+    mutable engine::Ref<engine::Transform> _transformCenter;  // found on first use when Awake was too early
     bool _isCowering = false, _isEscaping = false, _isAttacking = false;
 };
