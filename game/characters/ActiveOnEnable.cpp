@@ -6,7 +6,7 @@
 
 REGISTER_COMPONENT(ActiveOnEnable);
 
-void ActiveOnEnable::Serialize(engine::Archive& a) { a.Field("objs", objs); }
+void ActiveOnEnable::SerializeFields(engine::Archive& a) { a.Field("objs", objs); }
 
 void ActiveOnEnable::Awake() {
     for (const engine::Ref<engine::GameObject>& obj : objs)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -16,5 +17,5 @@ public:
     void Awake() override;
     // Authoring: switches the list off again.
     void HideList();
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(ActiveOnEnable, engine::Component);
 };

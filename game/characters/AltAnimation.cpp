@@ -7,7 +7,7 @@
 
 REGISTER_COMPONENT(AltAnimation);
 
-void AltAnimation::Serialize(engine::Archive& a) { a.Field("animName", animName); }
+void AltAnimation::SerializeFields(engine::Archive& a) { a.Field("animName", animName); }
 
 void AltAnimation::Awake() {
     if (Character* character = GetComponent<Character>(); character && character->isEnemy)

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 
 class AltAnimation : public engine::Component {
 public:
     std::string animName;
 
     void Awake() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(AltAnimation, engine::Component);
 };

@@ -57,7 +57,7 @@ void SpawnDeadEffect(engine::Vector3 at) {
 }
 }  // namespace
 
-void Character::Serialize(engine::Archive& a) {
+void Character::SerializeFields(engine::Archive& a) {
     a.Field("isEnemy", isEnemy);
     a.Field("isKing", isKing);
     a.Field("isUFO", isUFO);
@@ -86,8 +86,7 @@ void Character::Awake() {
 
 engine::Transform* Character::transformCenter() const {
     // A body built in its own Awake may grow its bones after this character woke.
-    if (!_transformCenter)
-        const_cast<Character*>(this)->_transformCenter = TransformHelper::FindDeepChild(transform(), CENTER_BONE);
+    if (!_transformCenter) _transformCenter = TransformHelper::FindDeepChild(transform(), CENTER_BONE);
     return _transformCenter.Get();
 }
 

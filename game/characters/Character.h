@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -99,12 +100,12 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(Character, engine::Component);
 
 private:
     void CreateInside();
 
     engine::Ref<CharacterBody> _parasite;
-    engine::Ref<engine::Transform> _transformCenter;
+    mutable engine::Ref<engine::Transform> _transformCenter;  // found on first use when Awake was too early
     bool _isCowering = false, _isEscaping = false, _isAttacking = false;
 };

@@ -14,7 +14,7 @@
 REGISTER_COMPONENT(CharacterBody);
 REGISTER_ANIMATION_EVENT(CharacterBody, StartTalking);
 
-void CharacterBody::Serialize(engine::Archive& a) {
+void CharacterBody::SerializeFields(engine::Archive& a) {
     a.Field("anim", anim);
     a.Field("isAnimal", isAnimal);
     a.Field("isAlien", isAlien);

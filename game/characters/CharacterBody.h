@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
     // `anim`, or the animator beside the body; null when there is none.
     engine::Animator* animator() const;
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(CharacterBody, engine::Component);
 
 private:
     engine::Ref<Character> _characterScript;

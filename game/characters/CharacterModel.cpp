@@ -7,7 +7,7 @@
 
 REGISTER_COMPONENT(CharacterModel);
 
-void CharacterModel::Serialize(engine::Archive& a) {
+void CharacterModel::SerializeFields(engine::Archive& a) {
     a.Field("character", character);
     a.Field("bodyCollider", bodyCollider);
     a.Field("headCollider", headCollider);

@@ -1,6 +1,7 @@
 #pragma once
 // Names the parts of a character model for tools and content: its character and colliders.
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -14,5 +15,5 @@ public:
     engine::Ref<engine::Collider> bodyCollider;
     engine::Ref<engine::Collider> headCollider;
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(CharacterModel, engine::Component);
 };

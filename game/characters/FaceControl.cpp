@@ -43,7 +43,7 @@ float Draw(engine::Vector2 range) { return engine::Random::Range(range.x, range.
 FaceControl::FaceControl() = default;
 FaceControl::~FaceControl() = default;
 
-void FaceControl::Serialize(engine::Archive& a) {
+void FaceControl::SerializeFields(engine::Archive& a) {
     a.Field("configFaces", configFaces);
     a.Field("blinkRange", blinkRange);
     a.Field("blinkTime", blinkTime);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "game/core/ConfigFaces.h"
@@ -48,7 +49,7 @@ public:
 
     void Start() override;
     void Update() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(FaceControl, engine::Component);
 
 private:
     void SetUp(engine::SkinnedMeshRenderer* mesh, engine::Texture2D* eye, engine::Texture2D* mouth);

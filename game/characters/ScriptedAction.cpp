@@ -6,7 +6,7 @@
 
 REGISTER_COMPONENT(ScriptedAction);
 
-void ScriptedAction::Serialize(engine::Archive& a) { a.Field("startDelay", startDelay); }
+void ScriptedAction::SerializeFields(engine::Archive& a) { a.Field("startDelay", startDelay); }
 
 engine::Routine ScriptedAction::RunScriptedAction(Character*) { co_await engine::NextFrame{}; }
 

@@ -10,7 +10,7 @@ void ConfigManager::LoadConfigs() { levelList = engine::Resources::Load<LevelLis
 
 void ConfigManager::Awake() { FaceTexture::RegisterAll(); }
 
-void ConfigManager::Serialize(engine::Archive& a) {
+void ConfigManager::SerializeFields(engine::Archive& a) {
     a.Field("alienInside", alienInside);
     a.Field("humanInside", humanInside);
     a.Field("humanChildInside", humanChildInside);

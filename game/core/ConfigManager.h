@@ -39,5 +39,5 @@ public:
 
     // The face textures are drawn by code: they exist before anything reads configFaces.
     void Awake() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(ConfigManager, GameLib::SingletonMono<ConfigManager>);
 };

@@ -9,7 +9,7 @@
 
 REGISTER_COMPONENT(PlayerController);
 
-void PlayerController::Serialize(engine::Archive& a) {
+void PlayerController::SerializeFields(engine::Archive& a) {
     a.Field("scanner", scanner);
     a.Field("rayGun", rayGun);
     a.Field("changeTool", changeTool);

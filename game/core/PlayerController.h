@@ -5,6 +5,7 @@
 //
 // Scene fields: "scanner", "rayGun", "changeTool", "worldCamera", "toolCamera".
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -22,5 +23,5 @@ public:
     engine::Ref<engine::Camera> worldCamera;  // the level view
     engine::Ref<engine::Camera> toolCamera;   // the tool view
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(PlayerController, engine::Component);
 };

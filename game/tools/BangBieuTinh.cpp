@@ -15,7 +15,7 @@
 
 REGISTER_COMPONENT(BangBieuTinh);
 
-void BangBieuTinh::Serialize(engine::Archive& a) {
+void BangBieuTinh::SerializeFields(engine::Archive& a) {
     a.Field("type", type);
     a.Field("isLeftHand", isLeftHand);
 }

@@ -4,6 +4,7 @@
 //
 // Scene fields: "type", "isLeftHand".
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -24,7 +25,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(BangBieuTinh, engine::Component);
 
 private:
     engine::Routine Attach();

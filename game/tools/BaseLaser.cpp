@@ -6,7 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/serial/Archive.h"
 
-void BaseLaser::Serialize(engine::Archive& a) { a.Field("hitEffect", hitEffect); }
+void BaseLaser::SerializeFields(engine::Archive& a) { a.Field("hitEffect", hitEffect); }
 
 void BaseLaser::TakeEffects() {
     _effects.clear();

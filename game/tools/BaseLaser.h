@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"  // the inline Shoot stores a Ref to it
@@ -20,7 +21,7 @@ public:
     virtual void Shoot(engine::Transform* target) { endPoint = target; }
     virtual void Shoot(engine::Vector3 targetPos) { endPos = targetPos; }
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(BaseLaser, engine::Component);
 
 protected:
     // The parts every beam shares: the flash turns toward the beam's origin, the impact effect

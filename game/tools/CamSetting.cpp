@@ -10,7 +10,7 @@
 
 REGISTER_COMPONENT(CamSetting);
 
-void CamSetting::Serialize(engine::Archive& a) {
+void CamSetting::SerializeFields(engine::Archive& a) {
     a.Field("minFieldOfView", _minFieldOfView);
     a.Field("maxFieldOfView", _maxFieldOfView);
 }

@@ -5,6 +5,7 @@
 //
 // Scene fields: "minFieldOfView", "maxFieldOfView".
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ public:
     void SetCameraSize();
 
     void Start() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(CamSetting, engine::Component);
 
 private:
     int _minFieldOfView = 50;

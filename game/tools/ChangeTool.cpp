@@ -17,11 +17,11 @@ REGISTER_COMPONENT(ChangeTool);
 
 namespace {
 void ForEachCharacter(void (ILevelCharacter::*call)()) {
-    for (ILevelCharacter* character : LevelController::LiveCharacters()) (character->*call)();
+    for (ILevelCharacter* character : LiveLevelCharacters()) (character->*call)();
 }
 }  // namespace
 
-void ChangeTool::Serialize(engine::Archive& a) {
+void ChangeTool::SerializeFields(engine::Archive& a) {
     a.Field("stowedGunTransform", stowedGunTransform);
     a.Field("stowedScannerTransform", stowedScannerTransform);
     a.Field("wieldGunTransform", wieldGunTransform);

@@ -6,6 +6,7 @@
 // Scene fields: "stowedGunTransform", "stowedScannerTransform", "wieldGunTransform",
 // "wieldScannerTransform" (empty marker nodes giving the four poses).
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -31,7 +32,7 @@ public:
     engine::Routine SwapTool();
 
     void OnEnable() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(ChangeTool, engine::Component);
 
 private:
     // Tweens a tool to a pose's world position and rotation and its local scale.

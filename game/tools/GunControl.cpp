@@ -6,4 +6,4 @@
 
 REGISTER_COMPONENT(GunControl);
 
-void GunControl::Serialize(engine::Archive& a) { a.Field("laser", laser); }
+void GunControl::SerializeFields(engine::Archive& a) { a.Field("laser", laser); }

@@ -28,7 +28,7 @@
 
 REGISTER_COMPONENT(InputController);
 
-void InputController::Serialize(engine::Archive& a) {
+void InputController::SerializeFields(engine::Archive& a) {
     a.Field("scannerDistance", scannerDistance);
     a.Field("rotateSpeed", rotateSpeed);
     a.Field("rotateGunRotateSpeed", rotateGunRotateSpeed);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/physics/LayerMask.h"
@@ -66,7 +67,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(InputController, engine::Component);
 
 private:
     // The yaw limits around the route's last heading; false without a route.

@@ -11,7 +11,7 @@
 
 REGISTER_COMPONENT(Jammer);
 
-void Jammer::Serialize(engine::Archive& a) { a.Field("isJamming", isJamming); }
+void Jammer::SerializeFields(engine::Archive& a) { a.Field("isJamming", isJamming); }
 
 bool Jammer::AnyJamming() {
     for (const auto& ref : LevelController::jammers)

@@ -4,6 +4,7 @@
 //
 // Scene fields: "isJamming".
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -28,7 +29,7 @@ public:
     engine::Routine CRDestroy();
 
     void Start() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(Jammer, engine::Component);
 
 private:
     engine::Routine SetUp();

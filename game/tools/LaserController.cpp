@@ -10,8 +10,7 @@
 
 REGISTER_COMPONENT(LaserController);
 
-void LaserController::Serialize(engine::Archive& a) {
-    BaseLaser::Serialize(a);
+void LaserController::SerializeFields(engine::Archive& a) {
     a.Field("Flash", Flash);
     a.Field("MainTextureLength", MainTextureLength);
     a.Field("NoiseTextureLength", NoiseTextureLength);

@@ -5,6 +5,7 @@
 // Scene fields: "hitEffect", "Flash" (found as the children "Hit" and "Flash" when unset),
 // "MainTextureLength", "NoiseTextureLength". The LineRenderer sits beside it.
 #include "engine/core/Object.h"
+#include "engine/core/SerializeFields.h"
 #include "game/tools/BaseLaser.h"
 
 class LaserController : public BaseLaser {
@@ -19,7 +20,7 @@ public:
     void Reset();
 
     void Awake() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LaserController, BaseLaser);
 
 private:
     void Aim(engine::Vector3 point);

@@ -10,8 +10,7 @@
 
 REGISTER_COMPONENT(LaserController2);
 
-void LaserController2::Serialize(engine::Archive& a) {
-    BaseLaser::Serialize(a);
+void LaserController2::SerializeFields(engine::Archive& a) {
     a.Field("Lasers", Lasers);
     a.Field("Flash", Flash);
     a.Field("MainTextureLength", MainTextureLength);

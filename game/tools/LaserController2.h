@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SerializeFields.h"
 #include "game/tools/BaseLaser.h"
 
 class LaserController2 : public BaseLaser {
@@ -22,7 +23,7 @@ public:
     void Reset();
 
     void Awake() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LaserController2, BaseLaser);
 
 private:
     void Aim(engine::Vector3 point);

@@ -11,7 +11,7 @@
 
 REGISTER_COMPONENT(PlayerInput);
 
-void PlayerInput::Serialize(engine::Archive& a) {
+void PlayerInput::SerializeFields(engine::Archive& a) {
     a.Field("toolChangeLayer", toolChangeLayer);
     a.Field("toolCam", toolCam);
 }

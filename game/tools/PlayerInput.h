@@ -4,6 +4,7 @@
 //
 // Scene fields: "toolChangeLayer", "toolCam".
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/physics/LayerMask.h"
@@ -23,7 +24,7 @@ public:
 
     void Start() override;
     void Update() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(PlayerInput, engine::Component);
 
 private:
     float _scannerDistance = 0;

@@ -14,7 +14,7 @@
 
 REGISTER_COMPONENT(RayGun);
 
-void RayGun::Serialize(engine::Archive& a) {
+void RayGun::SerializeFields(engine::Archive& a) {
     a.Field("laser", laser);
     a.Field("guns", guns);
     a.Field("missText", missText);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/tools/GunObject.h"
@@ -48,7 +49,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(RayGun, engine::Component);
 
 private:
     engine::GameObject* laserObject() const;

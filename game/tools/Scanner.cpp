@@ -19,7 +19,7 @@
 
 REGISTER_COMPONENT(Scanner);
 
-void Scanner::Serialize(engine::Archive& a) {
+void Scanner::SerializeFields(engine::Archive& a) {
     a.Field("scanners", scanners);
     a.Field("scannerMask", scannerMask);
     a.Field("scannerBody", scannerBody);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/render/AssetRef.h"
@@ -51,7 +52,7 @@ public:
     void SetScannerPos(engine::Vector3 inputPos);
 
     void OnEnable() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(Scanner, engine::Component);
 
 private:
     engine::Transform* toolCamera() const;

@@ -10,7 +10,7 @@
 
 REGISTER_COMPONENT(XrayCamera);
 
-void XrayCamera::Serialize(engine::Archive& a) { a.Field("source", source); }
+void XrayCamera::SerializeFields(engine::Archive& a) { a.Field("source", source); }
 
 void XrayCamera::LateUpdate() {
     engine::Camera* camera = GetComponent<engine::Camera>();

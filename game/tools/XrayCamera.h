@@ -5,6 +5,7 @@
 //
 // Scene fields: "source" (the world camera).
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -18,5 +19,5 @@ public:
     engine::Ref<engine::Camera> source;
 
     void LateUpdate() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(XrayCamera, engine::Component);
 };

@@ -32,7 +32,7 @@ constexpr double JAMMER_WAIT = 0.8;  // the jammer shrinks for 0.5 s
 constexpr double GAP = 0.1;          // between a release and the next press
 }  // namespace
 
-void XrayTestStage::Serialize(engine::Archive& a) {
+void XrayTestStage::SerializeFields(engine::Archive& a) {
     a.Field("scanFrom", scanFrom);
     a.Field("scanTo", scanTo);
     a.Field("zapTarget", zapTarget);
@@ -68,7 +68,7 @@ void XrayTestStage::Ready() {
 
     GameLib::UIManager::Pop("HomeMenu");
     LevelManger::I()->ReadyToPlay();
-    for (ILevelCharacter* character : LevelController::LiveCharacters()) character->SetScanMode();
+    for (ILevelCharacter* character : LiveLevelCharacters()) character->SetScanMode();
     if (playDemo) StartCoroutine(CRDemo());
 }
 

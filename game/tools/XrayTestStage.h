@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SerializeFields.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/input/ScriptedInput.h"
@@ -24,7 +25,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(XrayTestStage, engine::Component);
 
 private:
     void Ready();

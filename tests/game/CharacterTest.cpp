@@ -192,6 +192,25 @@ TEST_F(CharacterTest, InfectedEnemyLosesItsParasiteAndLivesOnAsAHuman) {
     EXPECT_EQ(manager->remainAliens, 1);
 }
 
+// The level goes while its characters' routines run on the level manager and the zappables.
+TEST_F(CharacterTest, RoutinesHostedElsewhereEndWhenTheirCharacterGoes) {
+    Character* host = Place("Host", "Woman1");
+    Character* human = Place("Human", "Man2", {2, 0, 0});
+    Character* spare = Place("Spare", "Man3", {-2, 0, 0});
+    host->isEnemy = host->isInfected = spare->isEnemy = true;
+    host->reactTo = {human};
+    human->escapeRoute.resize(1);
+    HookUp({host, human, spare});
+    Zap(host);
+    Frames(3);
+    ASSERT_GT(engine::RoutineScheduler::Current()->RunningCount(), 0u);
+    engine::GameObject* pest = host->parasite()->gameObject();
+    for (engine::GameObject* gone : {host->gameObject(), human->gameObject(), pest}) engine::DestroyImmediate(gone);
+    Seconds(4);
+    EXPECT_EQ(engine::RoutineScheduler::Current()->RunningCount(), 0u);
+    EXPECT_EQ(manager->remainAliens, 1);
+}
+
 TEST_F(CharacterTest, KingKneelsAndStaysForTheWin) {
     Character* king = Place("King", "King");
     Character* guard = Place("Guard", "Man1", {2, 0, 0});

@@ -21,7 +21,7 @@ protected:
             if (engine::GameObject* crowd = engine::World::Current().Find("Crowd")) engine::DestroyImmediate(crowd);
             LevelManger* flow = LevelManger::I();
             flow->totalAliens = flow->remainAliens = 0;
-            for (ILevelCharacter* c : LevelController::LiveCharacters())
+            for (ILevelCharacter* c : LiveLevelCharacters())
                 if (c->IsEnemy()) ++flow->totalAliens, ++flow->remainAliens;
             ++levelsLoaded;
         });

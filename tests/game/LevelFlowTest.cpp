@@ -51,7 +51,7 @@ TEST_F(LevelFlowTest, HookUpInitialisesEveryCharacterAndCountsEnemiesAfterInit) 
     }
     EXPECT_EQ(manager->totalAliens, 2);
     EXPECT_EQ(manager->remainAliens, 2);
-    EXPECT_EQ(LevelController::LiveCharacters().size(), 3u);
+    EXPECT_EQ(LiveLevelCharacters().size(), 3u);
 }
 
 TEST_F(LevelFlowTest, TwoLoadsInOneFrameLoadOneScene) {
@@ -428,8 +428,8 @@ TEST_F(LevelFlowTest, HookUpRunsInTheLevelSceneAndDestroyedCharactersDropOut) {
     RehookCurrentStep();
     LevelManger::OnLevelLoaded.Remove(probe);
     EXPECT_EQ(activeAtHookUp, LevelScenes().front()) << "objects made at hook-up go with the level";
-    ASSERT_EQ(LevelController::LiveCharacters().size(), 2u);
+    ASSERT_EQ(LiveLevelCharacters().size(), 2u);
     Destroy(alien->gameObject());
     Frames(1);
-    EXPECT_EQ(LevelController::LiveCharacters().size(), 1u);
+    EXPECT_EQ(LiveLevelCharacters().size(), 1u);
 }
