@@ -57,7 +57,7 @@ void AnimatorState::Serialize(Archive& archive) {
     }
 }
 
-void Animator::Serialize(Archive& archive) {
+void Animator::SerializeFields(Archive& archive) {
     archive.Field("states", states);
     archive.Field("defaultState", defaultState);
     archive.Field("speed", speed);

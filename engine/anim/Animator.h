@@ -45,7 +45,7 @@ public:
     float speed = 1;  // multiplies every state's rate and the cross-fade progress
 
     void AnimationUpdate() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Animator, Component);
 
     // Only layer -1 or 0 exists. Without a normalised time the state starts from its beginning
     // unless it is already playing (then it goes on); with one (0.5 = the middle) it jumps there.

@@ -101,7 +101,7 @@ void AudioSource::AudioUpdate() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::Serialize(Archive& archive) {
+void AudioSource::SerializeFields(Archive& archive) {
     archive.Field("clip", clip);
     archive.Field("volume", volume);
     archive.Field("loop", loop);

@@ -46,7 +46,7 @@ public:
     void OnEnable() override;
     void AudioUpdate() override;
     void OnDisable() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(AudioSource, Component);
 
 private:
     // A sound on a mixer channel, or timed on the game clock when nothing is audible.

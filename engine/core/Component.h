@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SerializeFields.h"
 
 namespace engine {
 
@@ -43,6 +44,8 @@ public:
     virtual void AudioUpdate() {}
 
     // Lists the serialised fields once; used for scene files, templates and cloning.
+    // Subclasses declare theirs with SERIALIZE_FIELDS, which reads the base's fields first.
+    using SerializedType = Component;
     virtual void Serialize(Archive& archive) {}
     // The registered type name ("MeshRenderer", "LevelManger"); empty if unregistered.
     std::string_view TypeName() const;

@@ -22,13 +22,11 @@ SceneManager::FileReader& Reader() {
     static SceneManager::FileReader reader;
     return reader;
 }
-}  // namespace
 
-void SceneManager::SetFileReader(FileReader reader) { Reader() = std::move(reader); }
+enum class Unload { AtOnce, AtEndOfFrame };
 
-bool SceneManager::SceneExists(const std::string& name) { return Reader().exists(name); }
-
-Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
+Scene* Load(const std::string& name, bool additive, Unload unload) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadScene");
     World& world = World::Current();
     std::function<void(Scene&)> placeObjects = Reader().open(name);
     if (!placeObjects) return nullptr;
@@ -36,7 +34,8 @@ Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
         std::vector<Scene*> others;
         for (const auto& s : world.scenes())
             if (s.get() != world.persistentSceneIfAny()) others.push_back(s.get());
-        for (Scene* s : others) world.UnloadScene(s);
+        for (Scene* s : others)
+            if (unload == Unload::AtOnce) world.UnloadScene(s); else world.UnloadSceneAtEndOfFrame(s);
     }
     Scene* scene = world.CreateScene(name);
     if (!additive) world.SetActiveScene(scene);
@@ -49,14 +48,26 @@ Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
     }
     return scene;
 }
+}  // namespace
+
+void SceneManager::SetFileReader(FileReader reader) { Reader() = std::move(reader); }
+
+bool SceneManager::SceneExists(const std::string& name) { return Reader().exists(name); }
+
+// The caller may be a component of a scene this unloads: its objects go at the end of the frame.
+Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
+    return Load(name, additive, Unload::AtEndOfFrame);
+}
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadSceneAsync");
     auto state = std::make_shared<AsyncOperationState>();
     Queue().push_back({Pending::Load, name, additive, state});
     return AsyncOperation(state);
 }
 
 AsyncOperation SceneManager::UnloadSceneAsync(const std::string& name) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::UnloadSceneAsync");
     auto state = std::make_shared<AsyncOperationState>();
     Queue().push_back({Pending::Unload, name, false, state});
     return AsyncOperation(state);
@@ -68,7 +79,7 @@ void SceneManager::ProcessPending() {
     due.swap(Queue());
     for (Pending& p : due) {
         if (p.kind == Pending::Load) {
-            LoadScene(p.name, p.additive);
+            Load(p.name, p.additive, Unload::AtOnce);  // between phases: no component is running
         } else if (Scene* s = GetSceneByName(p.name)) {
             World::Current().UnloadScene(s);
         } else {

@@ -11,7 +11,9 @@ class Scene;
 
 class SceneManager {
 public:
-    // Loads at once. Single mode unloads every other scene first (not the persistent one).
+    // Loads at once. Single mode unloads every other scene (not the persistent one): they
+    // leave the world at once, and during a frame their objects are destroyed at its end, like
+    // Destroy, so a component that calls this from its Update or a routine finishes safely.
     static Scene* LoadScene(const std::string& name, bool additive = false);
     // Completes over frames: the scene is read at the start of the next frame and the
     // operation is done from then on. A missing or broken file logs an error and completes

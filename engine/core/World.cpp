@@ -44,6 +44,9 @@ Scene* World::CreateScene(const std::string& name) {
 // In reverse, so later scenes (which may reference earlier ones) go first.
 void World::UnloadAll() {
     while (!_scenes.empty()) UnloadScene(_scenes.back().get());
+    for (auto& scene : _unloading)
+        while (!scene->_roots.empty()) DestroyImmediate(scene->_roots.back().get());
+    _unloading.clear();
 }
 
 void World::Call(Component* c, void (Component::*callback)(), const char* name) {
@@ -59,11 +62,30 @@ void World::Call(Component* c, void (Component::*callback)(), const char* name) 
 void World::UnloadScene(Scene* scene) {
     if (!scene) return;
     while (!scene->_roots.empty()) DestroyImmediate(scene->_roots.back().get());
+    std::unique_ptr<Scene> doomed;
+    ForgetScene(scene, &doomed);
+}
+
+void World::UnloadSceneAtEndOfFrame(Scene* scene) {
+    if (!scene) return;
+    if (!_inFrame) {
+        UnloadScene(scene);
+        return;
+    }
+    std::unique_ptr<Scene> leaving;
+    ForgetScene(scene, &leaving);
+    if (!leaving) return;
+    for (const auto& root : scene->_roots) QueueDestroy(root.get());
+    _unloading.push_back(std::move(leaving));
+}
+
+void World::ForgetScene(Scene* scene, std::unique_ptr<Scene>* keep) {
     if (scene == _persistent) _persistent = nullptr;
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
     if (it == _scenes.end()) return;
-    std::unique_ptr<Scene> doomed = std::move(*it);
+    *keep = std::move(*it);
     _scenes.erase(it);
+    scene->_loaded = false;
     if (_activeScene == scene) {
         _activeScene = nullptr;
         for (auto& s : _scenes)
@@ -207,7 +229,15 @@ void World::RunLateUpdate() { RunList(LATE, &Component::LateUpdate); }
 
 void World::FlushDestroyed() {
     // Destruction callbacks may queue more; those go in the same flush.
-    while (!_pendingDestroy.empty()) {
+    while (!_pendingDestroy.empty() || !_unloading.empty()) {
+        if (_pendingDestroy.empty()) {
+            // What was made in a leaving scene after it left goes with it.
+            std::vector<std::unique_ptr<Scene>> leaving;
+            leaving.swap(_unloading);
+            for (auto& scene : leaving)
+                while (!scene->_roots.empty()) DestroyImmediate(scene->_roots.back().get());
+            continue;
+        }
         std::vector<ObjectId> due;
         due.swap(_pendingDestroy);
         for (ObjectId id : due) {
@@ -237,10 +267,12 @@ void World::QueueDestroy(GameObject* object) {
 }
 
 void Destroy(GameObject* object) {
+    ENGINE_ASSERT_MAIN_THREAD("Destroy");
     if (object) World::Current().QueueDestroy(object);
 }
 
 void Destroy(Component* component) {
+    ENGINE_ASSERT_MAIN_THREAD("Destroy");
     if (!component) return;
     if (dynamic_cast<Transform*>(component)) {
         Log::Error("cannot destroy the Transform of '{}': destroy the GameObject instead",
@@ -251,6 +283,7 @@ void Destroy(Component* component) {
 }
 
 void DestroyImmediate(GameObject* object) {
+    ENGINE_ASSERT_MAIN_THREAD("DestroyImmediate");
     if (object) World::Current().DestroyNow(object);
 }
 

@@ -128,8 +128,7 @@ void ParticleSystem::ShapeModule::Serialize(Archive& archive) {
     archive.Field("scale", scale);
 }
 
-void ParticleSystem::Serialize(Archive& archive) {
-    Renderer::Serialize(archive);
+void ParticleSystem::SerializeFields(Archive& archive) {
     archive.Field("main", main);
     archive.Field("emission", emission);
     archive.Field("shape", shape);

@@ -125,7 +125,7 @@ public:
 
     void OnEnable() override;
     void ParticleUpdate() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(ParticleSystem, Renderer);
 
 protected:
     std::optional<gl::Bounds> WorldBounds() override;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Transform::Serialize(Archive& archive) {
+void Transform::SerializeFields(Archive& archive) {
     Vector3 p = _localPosition, e = localEulerAngles(), s = _localScale;
     Quaternion q = _localRotation;
     archive.Field("position", p);

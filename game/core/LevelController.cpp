@@ -39,7 +39,7 @@ std::vector<ILevelCharacter*> LiveLevelCharacters() {
     return live;
 }
 
-void LevelController::Serialize(engine::Archive& a) { a.Field("isActionLevel", isActionLevel); }
+void LevelController::SerializeFields(engine::Archive& a) { a.Field("isActionLevel", isActionLevel); }
 
 engine::Routine LevelController::CheckMainScene() {
     // Every step begins at the home menu.

@@ -25,7 +25,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LevelController, engine::Component);
 
     engine::Routine CheckMainScene();
 };

@@ -5,6 +5,7 @@
 #include "GameLib/LoadingUI.h"
 #include "GameLib/UIManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -119,9 +120,10 @@ engine::Routine LevelManger::LoadScene(std::string sceneName) {
     co_await engine::NextFrame{};
     while (!load.isDone()) co_await engine::NextFrame{};
 
-    engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName);
+    // A handle: the scene may be unloaded and loaded again under its name before it is used.
+    engine::Ref<engine::Scene> scene = engine::SceneManager::GetSceneByName(sceneName);
     if (scene) {
-        engine::SceneManager::SetActiveScene(scene);
+        engine::SceneManager::SetActiveScene(scene.Get());
     } else {
         engine::Log::Error("LevelManger: level scene '{}' could not be loaded", sceneName);
         previousLevel.clear();
@@ -130,7 +132,7 @@ engine::Routine LevelManger::LoadScene(std::string sceneName) {
     isLoading = false;
     co_await engine::NextFrame{};
 
-    if (scene && engine::SceneManager::GetSceneByName(sceneName) == scene) {
+    if (scene) {
         ConfigManager::I()->lights.Instantiate();
         engine::RenderSettings::SetAmbientLight(engine::Color::FromHex(AMBIENT_LIGHT));
     }

@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/serial/Resources.h"
@@ -28,6 +29,8 @@ public:
         }
         // A tween started in Update takes its first step in the same frame.
         if (updates == 1) Tweens::DelayedCall(0, [] { g_order.push_back("tween"); }, false);
+        // A posted job runs at the start of the next frame, before anything reads state.
+        if (updates == 1) PostToMainThread([] { g_order.push_back("posted"); });
         ++updates;
     }
     void AnimationUpdate() override { g_order.push_back("animation"); }
@@ -60,8 +63,8 @@ TEST_F(EngineFrame, PhasesRunInTheFrameOrder) {
     g_order.clear();
     Frames(2);
     EXPECT_EQ(g_order, (std::vector<std::string>{"fixed", "update", "routine", "tween", "animation", "particles",
-                                                 "audio", "late", "fixed", "update", "routine", "animation",
-                                                 "particles", "audio", "late"}));
+                                                 "audio", "late", "posted", "fixed", "update", "routine",
+                                                 "animation", "particles", "audio", "late"}));
 }
 
 // Animators and particle systems advance after every script's Update, so a Play lands in the
