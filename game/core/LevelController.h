@@ -19,8 +19,9 @@ public:
     static inline std::vector<engine::Ref<engine::Component>> characters;
     // The characters still alive, in hook-up order.
     static std::vector<ILevelCharacter*> LiveCharacters();
-    // The level's jammers, which add themselves; emptied when a level's controller wakes.
-    static inline std::vector<Jammer*> jammers;
+    // The level's jammers, which add themselves (weak: one destroyed with its level reads as
+    // empty); emptied when a level's controller wakes.
+    static inline std::vector<engine::Ref<Jammer>> jammers;
 
     bool isActionLevel = false;  // starts with the ray gun in hand and no scanner
 

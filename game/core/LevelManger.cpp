@@ -228,16 +228,17 @@ void LevelManger::FirstTouch() {
     startTime = engine::Time::time();
     OnFirstTouch.Invoke();
     isStarted = true;
-    if (_tracking) {
+    if (ILevelTracking* tracking = _tracking.Get()) {
         const GameDataSave& data = gameData()->data;
-        _tracking->TrackingStartLevel(data.currentLevel + 1, data.currentStep + 1);
+        tracking->TrackingStartLevel(data.currentLevel + 1, data.currentStep + 1);
     }
 }
 
 void LevelManger::ReportEnd(bool won) {
-    if (!_tracking) return;
+    ILevelTracking* tracking = _tracking.Get();
+    if (!tracking) return;
     const GameDataSave& data = gameData()->data;
-    _tracking->TrackingEndGameResult(data.currentLevel + 1, data.currentStep + 1, engine::Time::time() - startTime, won);
+    tracking->TrackingEndGameResult(data.currentLevel + 1, data.currentStep + 1, engine::Time::time() - startTime, won);
 }
 
 // ---- deaths -------------------------------------------------------------------------------

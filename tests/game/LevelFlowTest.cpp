@@ -191,7 +191,7 @@ TEST_F(LevelFlowTest, AlienDyingAfterALossDoesNotWinTheLevel) {
 TEST_F(LevelFlowTest, FirstTouchStartsThePlayClockOnceAndReportsWithSavedLevelAndStepPlusOne) {
     StoreSave(2, 3);
     FakeTracking tracking;
-    LevelManger::SetTracking(&tracking);
+    engine::ServiceRegistration installed = LevelManger::SetTracking(tracking);
     Boot();
     AddCharacter(true);
     RehookCurrentStep();
