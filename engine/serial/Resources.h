@@ -1,6 +1,7 @@
 #pragma once
 // Data loaded by path from the Resources folder ("Configs/LevelList", "UI/HomeMenu",
-// "Prefabs/Alien"), cached. A missing or broken resource logs one error and yields null.
+// "Prefabs/Alien"), cached. A missing or broken resource logs one error and yields null until
+// its file changes (added, fixed, replaced): then the next load reads it again.
 #include <memory>
 #include <optional>
 #include <string>
