@@ -145,6 +145,7 @@ Asset* Resources::LoadAsset(std::string_view resourcePath) {
         if (!t) a.Fail("unknown asset type '" + type + "'");
         std::unique_ptr<Asset> asset = t->create();
         asset->_resourcePath = std::string(resourcePath);
+        asset->_fromFile = true;
         asset->Serialize(a);
         asset->OnLoaded();
         Asset* raw = asset.get();
@@ -172,6 +173,28 @@ void Resources::UnloadAll() {
     c.assets.clear();
     c.failed.clear();
 }
+
+size_t Resources::UnloadUnusedAssets() {
+    Cache& c = C();
+    size_t freed = 0;
+    // An asset that goes releases what it held (a material its texture): repeat until stable.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = c.assets.begin(); it != c.assets.end();) {
+            const Asset& asset = *it->second;
+            if (asset._fromFile && asset._heldByPath && asset._pathHolders == 0) {
+                it = c.assets.erase(it);
+                ++freed;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return freed;
+}
+
+size_t Resources::LoadedCount() { return C().assets.size() + C().prefabs.size(); }
 
 void Resources::ReportWrongType(std::string_view path, const char* expected) {
     Log::Error("resource '{}' is not of the requested type ({})", path, expected);

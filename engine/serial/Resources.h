@@ -38,6 +38,14 @@ public:
     // Assets made in code (procedural meshes, materials) under a path of their own.
     static Asset* Add(std::string resourcePath, std::unique_ptr<Asset> asset);
     static void UnloadAll();
+    // Frees the assets read from files that path fields (AssetRef) held and none holds now:
+    // what an unloaded scene alone used. Such a field (also one that has not used its asset
+    // yet) reads its asset again when next used.
+    // Assets made in code, and those only code holds (configuration, clips), stay. Returns
+    // how many went.
+    static size_t UnloadUnusedAssets();
+    // Assets and templates held now.
+    static size_t LoadedCount();
 
 private:
     static void ReportWrongType(std::string_view path, const char* expected);

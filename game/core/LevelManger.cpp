@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/serial/Resources.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -115,6 +116,7 @@ engine::Routine LevelManger::LoadScene(std::string sceneName) {
     previousLevel = sceneName;
     // A rewarded ad may have left the game paused.
     if (engine::Time::timeScale() < 1) engine::Time::SetTimeScale(1);
+    engine::Resources::UnloadUnusedAssets();  // what the previous level alone used
     co_await engine::NextFrame{};
 
     engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(sceneName, true);
