@@ -24,6 +24,7 @@ GameObject* GameObject::Make(std::string name, Scene* scene, GameObject* parent,
 }
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
+    ENGINE_ASSERT_MAIN_THREAD("GameObject::Create");
     World& world = World::Current();
     if (!scene) scene = world.activeScene();
     if (!scene) scene = world.CreateScene("Untitled");

@@ -1,5 +1,6 @@
 #pragma once
 // Scenes by name from Resources/Scenes/<name>.json ({"objects": [nodes]}).
+#include <functional>
 #include <string>
 
 #include "engine/core/AsyncOperation.h"
@@ -29,6 +30,16 @@ public:
     // Runs the operations queued before this frame (called by the frame loop).
     static void ProcessPending();
     static void Reset();  // drops queued operations (a new world)
+
+    // Scene files are read by the serializer (engine/serial), which sits above core and
+    // installs its reader here when the engine library loads.
+    struct FileReader {
+        std::function<bool(const std::string& name)> exists;
+        // Parses and checks the named scene's file: null, logged, when it is missing or broken;
+        // else what places the file's objects into a scene (throwing on a content error).
+        std::function<std::function<void(Scene&)>(const std::string& name)> open;
+    };
+    static void SetFileReader(FileReader reader);
 };
 
 void DontDestroyOnLoad(class GameObject* object);

@@ -9,8 +9,10 @@
 namespace engine {
 namespace {
 World* g_world = nullptr;
-constexpr int FIXED = 0, UPDATE = 1, LATE = 2;
-constexpr uint8_t LIST_FLAG[3] = {Component::CALL_FIXED_UPDATE, Component::CALL_UPDATE, Component::CALL_LATE_UPDATE};
+constexpr int FIXED = 0, UPDATE = 1, LATE = 2, ANIMATION = 3, PARTICLES = 4, AUDIO = 5;
+constexpr int LISTS = Component::CALLBACK_LISTS;
+constexpr const char* LIST_NAME[LISTS] = {"FixedUpdate",     "Update",         "LateUpdate",
+                                          "AnimationUpdate", "ParticleUpdate", "AudioUpdate"};
 }  // namespace
 
 World::World() : _previous(g_world) {
@@ -167,15 +169,15 @@ void World::Deactivate(Component* c) {
 }
 
 void World::AddToLists(Component* c) {
-    for (int k = 0; k < 3; ++k) {
-        if (!(c->_callbacks & LIST_FLAG[k]) || c->_listIndex[k] >= 0) continue;
+    for (int k = 0; k < LISTS; ++k) {
+        if (!(c->_callbacks & (1u << k)) || c->_listIndex[k] >= 0) continue;
         c->_listIndex[k] = int(_lists[k].size());
         _lists[k].push_back(c);
     }
 }
 
 void World::RemoveFromLists(Component* c) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < LISTS; ++k) {
         int i = c->_listIndex[k];
         if (i < 0) continue;
         _lists[k][i] = nullptr;
@@ -199,12 +201,11 @@ void World::RunStarts() {
 }
 
 void World::RunList(int k, void (Component::*callback)()) {
-    static constexpr const char* NAMES[3] = {"FixedUpdate", "Update", "LateUpdate"};
     ++_iterating[k];
     size_t count = _lists[k].size();  // added during the pass: next frame
     for (size_t i = 0; i < count; ++i) {
         Component* c = _lists[k][i];
-        if (c && c->_started) Call(c, callback, NAMES[k]);
+        if (c && c->_started) Call(c, callback, LIST_NAME[k]);
     }
     if (--_iterating[k] == 0 && _listDirty[k]) {
         auto& list = _lists[k];
@@ -221,6 +222,9 @@ void World::RunList(int k, void (Component::*callback)()) {
 
 void World::RunFixedUpdate() { RunList(FIXED, &Component::FixedUpdate); }
 void World::RunUpdate() { RunList(UPDATE, &Component::Update); }
+void World::RunAnimationUpdate() { RunList(ANIMATION, &Component::AnimationUpdate); }
+void World::RunParticleUpdate() { RunList(PARTICLES, &Component::ParticleUpdate); }
+void World::RunAudioUpdate() { RunList(AUDIO, &Component::AudioUpdate); }
 void World::RunLateUpdate() { RunList(LATE, &Component::LateUpdate); }
 
 void World::FlushDestroyed() {
@@ -263,10 +267,12 @@ void World::QueueDestroy(GameObject* object) {
 }
 
 void Destroy(GameObject* object) {
+    ENGINE_ASSERT_MAIN_THREAD("Destroy");
     if (object) World::Current().QueueDestroy(object);
 }
 
 void Destroy(Component* component) {
+    ENGINE_ASSERT_MAIN_THREAD("Destroy");
     if (!component) return;
     if (dynamic_cast<Transform*>(component)) {
         Log::Error("cannot destroy the Transform of '{}': destroy the GameObject instead",
@@ -277,6 +283,7 @@ void Destroy(Component* component) {
 }
 
 void DestroyImmediate(GameObject* object) {
+    ENGINE_ASSERT_MAIN_THREAD("DestroyImmediate");
     if (object) World::Current().DestroyNow(object);
 }
 

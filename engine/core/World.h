@@ -58,6 +58,9 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunRoutines() { _routines.Tick(); }
+    void RunAnimationUpdate();
+    void RunParticleUpdate();
+    void RunAudioUpdate();
     void RunLateUpdate();
     void FlushDestroyed();
 
@@ -111,9 +114,9 @@ private:
     bool _inFrame = false;
     Scene* _activeScene = nullptr;
     Scene* _persistent = nullptr;
-    std::vector<Component*> _lists[3];
-    bool _listDirty[3] = {};
-    int _iterating[3] = {};
+    std::vector<Component*> _lists[Component::CALLBACK_LISTS];
+    bool _listDirty[Component::CALLBACK_LISTS] = {};
+    int _iterating[Component::CALLBACK_LISTS] = {};
     std::vector<ObjectId> _pendingStart;
     std::vector<ObjectId> _pendingDestroy;
     RoutineScheduler _routines;

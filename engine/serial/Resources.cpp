@@ -101,15 +101,14 @@ std::optional<Json> Resources::LoadJson(std::string_view resourcePath) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        Log::Error("{}: malformed JSON: {}", file, e.what());
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<Json> json = ParseJson(text.str(), file, error);
+    if (!json) Log::Error("{}", error);
+    return json;
 }
 
 const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
+    ENGINE_ASSERT_MAIN_THREAD("Resources::LoadPrefab");
     Cache& c = C();
     if (auto it = c.prefabs.find(resourcePath); it != c.prefabs.end()) return it->second.get();
     if (StillFailing(c, resourcePath)) return nullptr;
@@ -126,6 +125,7 @@ const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
 }
 
 Asset* Resources::LoadAsset(std::string_view resourcePath) {
+    ENGINE_ASSERT_MAIN_THREAD("Resources::Load");
     Cache& c = C();
     if (auto it = c.assets.find(resourcePath); it != c.assets.end()) return it->second.get();
     if (StillFailing(c, resourcePath)) return nullptr;
@@ -147,6 +147,7 @@ Asset* Resources::LoadAsset(std::string_view resourcePath) {
         asset->_resourcePath = std::string(resourcePath);
         asset->_fromFile = true;
         asset->Serialize(a);
+        a.WarnUnknownKeys();
         asset->OnLoaded();
         Asset* raw = asset.get();
         c.assets.emplace(std::string(resourcePath), std::move(asset));

@@ -49,7 +49,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { std::erase(Canvases().enabled, this); }
 
-void Canvas::Serialize(Archive& archive) {
+void Canvas::SerializeFields(Archive& archive) {
     EnumField(archive, "renderMode", renderMode,
               {RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceCamera, RenderMode::WorldSpace});
     archive.Field("sortingOrder", sortingOrder);

@@ -8,7 +8,7 @@ namespace engine {
 
 void Graphic::Awake() { RequireRectTransform(*this); }
 
-void Graphic::Serialize(Archive& archive) {
+void Graphic::SerializeFields(Archive& archive) {
     archive.Field("color", color);
     archive.Field("raycastTarget", raycastTarget);
 }

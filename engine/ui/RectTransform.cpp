@@ -138,8 +138,7 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     return corners;
 }
 
-void RectTransform::Serialize(Archive& archive) {
-    Transform::Serialize(archive);
+void RectTransform::SerializeFields(Archive& archive) {
     archive.Field("anchorMin", _anchorMin);
     archive.Field("anchorMax", _anchorMax);
     archive.Field("pivot", _pivot);

@@ -51,7 +51,7 @@ public:
     // Places this rect and everything below it in the current parent rect.
     void ApplyLayout();
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(RectTransform, Transform);
 
 protected:
     void OnPoseChanged() override;

@@ -20,7 +20,6 @@
 #include "game/core/ILevelCharacter.h"
 #include "game/core/ILevelPlayer.h"
 #include "game/core/ILevelTracking.h"
-#include "game/core/LevelController.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/UIDefine.h"
 
@@ -296,7 +295,7 @@ engine::Routine LevelManger::CRWin() {
 
 engine::Routine LevelManger::CRKingSequence() {
     ILevelCharacter* king = nullptr;
-    for (ILevelCharacter* c : LevelController::LiveCharacters())
+    for (ILevelCharacter* c : LiveLevelCharacters())
         if (c->IsKing()) {
             king = c;
             break;

@@ -2,10 +2,11 @@
 
 #include "EngineFixture.h"
 #include "engine/render/Material.h"
-#include "engine/tween/ComponentTweens.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 using namespace engine;
 using namespace enginetest;

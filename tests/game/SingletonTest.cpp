@@ -31,12 +31,12 @@ namespace testconfigs {
 class ConfigGuns : public GameLib::ScriptableObjectConfig<ConfigGuns> {
 public:
     std::vector<ConfigGun> guns;
-    void Serialize(Archive& a) override { a.Field("guns", guns); }
+    SERIALIZE_FIELDS(ConfigGuns, GameLib::ScriptableObjectConfig<ConfigGuns>) { archive.Field("guns", guns); }
 };
 class LateConfig : public GameLib::ScriptableObjectConfig<LateConfig> {
 public:
     int value = 0;
-    void Serialize(Archive& a) override { a.Field("value", value); }
+    SERIALIZE_FIELDS(LateConfig, GameLib::ScriptableObjectConfig<LateConfig>) { archive.Field("value", value); }
 };
 }  // namespace testconfigs
 REGISTER_ASSET_AS(testconfigs::ConfigGuns, "TestConfigGuns");
