@@ -30,6 +30,16 @@ std::optional<Vector4> Intersect(const std::optional<Vector4>& a, const std::opt
 }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// False when every vertex lies on one line (a graphic of zero width or height).
+bool HasArea(const UiMesh& mesh) {
+    Vector2 low = mesh.vertices.front().position, high = low;
+    for (const UiVertex& v : mesh.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    return high.x > low.x && high.y > low.y;
+}
 }  // namespace
 
 void UiDrawList::Clear() {
@@ -59,11 +69,12 @@ void UiDrawList::AddObject(const GameObject& object, const GroupState& above, co
 }
 
 void UiDrawList::AddGraphic(const Graphic& graphic, float alpha, const std::optional<Vector4>& clip) {
-    _mesh.Clear();
-    graphic.PopulateMesh(_mesh);
-    if (_mesh.indices.empty()) return;
     Color tint = graphic.tint();
     tint.a *= alpha;
+    if (tint.a * graphic.color.a <= 0) return;  // nothing to see, so nothing to draw
+    _mesh.Clear();
+    graphic.PopulateMesh(_mesh);
+    if (_mesh.indices.empty() || !HasArea(_mesh)) return;
     const Matrix4x4& toWorld = graphic.rectTransform()->localToWorldMatrix();
     uint32_t base = uint32_t(vertices.size());
     for (const UiVertex& v : _mesh.vertices)

@@ -37,8 +37,9 @@ public:
 
     void Clear();
     // Appends the canvas's visible graphics: hierarchy order, later siblings on top; inactive
-    // objects, disabled graphics and fully transparent groups are left out; children of a mask
-    // are clipped to its bounds as seen through `worldToClip`.
+    // objects, disabled graphics, graphics of zero alpha or of zero width or height and fully
+    // transparent groups are left out; children of a mask are clipped to its bounds as seen
+    // through `worldToClip`.
     void AddCanvas(const Canvas& canvas, const Matrix4x4& worldToClip);
 
 private:

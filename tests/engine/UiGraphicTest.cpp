@@ -189,14 +189,19 @@ TEST_F(UiGraphics, DrawListFollowsTheHierarchyAndBatchesByTextureAndClip) {
     EXPECT_FLOAT_EQ(child.color.a, 0.25f) << "colour alpha times the group's";
     EXPECT_TRUE(ApproxEqual(list.vertices.front().position, {0, 0, 0})) << "world space is screen pixels";
 
-    // A mask that shows nothing leaves its children out: three white quads remain, one batch.
+    // A mask that shows nothing leaves its children out, and a graphic of zero size (the mask
+    // itself) is not drawn: two white quads remain, one batch.
+    Vector2 panelSize = panel->rectTransform()->sizeDelta();
     panel->rectTransform()->SetSizeDelta({0, 0});
     UiDrawList empty = Draw();
     ASSERT_EQ(empty.batches.size(), 1u);
-    EXPECT_EQ(empty.indices.size(), 18u);
-    // A transparent group leaves its whole subtree out.
+    EXPECT_EQ(empty.indices.size(), 12u);
+    panel->rectTransform()->SetSizeDelta(panelSize);
+    // A transparent group leaves its whole subtree out, a graphic of zero alpha itself.
     panel->GetComponent<CanvasGroup>()->alpha = 0;
     EXPECT_EQ(Draw().indices.size(), 12u);
+    back->color.a = 0;
+    EXPECT_EQ(Draw().indices.size(), 6u);
 }
 
 TEST_F(UiGraphics, SetNativeSizeReadsTheSpriteFile) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/VertexAttributes.h"
 
 namespace engine::gl {
@@ -99,13 +100,16 @@ Shader& Shader::operator=(Shader&& other) noexcept {
 }
 
 void Shader::Release() {
-    if (_program) glDeleteProgram(_program);
+    if (_program) {
+        glDeleteProgram(_program);
+        state::ProgramDeleted(_program);
+    }
     _program = 0;
     _locations.clear();
 }
 
 bool Shader::Use() const {
-    glUseProgram(_program);
+    state::UseProgram(_program);
     return _program != 0;
 }
 
