@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/gl/FontAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -81,8 +82,16 @@ void UiDrawList::AddGraphic(const Graphic& graphic, float alpha, const std::opti
         vertices.push_back({Vector3(toWorld * Vector4(v.position, 0, 1)), v.uv, Multiply(v.color, tint)});
 
     UiTexture texture = graphic.mainTexture();
-    if (batches.empty() || !(batches.back().texture == texture) || batches.back().clip != clip)
-        batches.push_back({texture, uint32_t(indices.size()), 0, clip});
+    bool open = !batches.empty() && batches.back().clip == clip;
+    if (open && texture.kind == UiTexture::Kind::None && batches.back().texture.kind == UiTexture::Kind::Font) {
+        texture = batches.back().texture;  // into the text's batch, on its solid block
+        for (size_t v = base; v < vertices.size(); ++v) vertices[v].uv = texture.font->solidUv();
+    } else if (open && texture.kind == UiTexture::Kind::Font && batches.back().texture.kind == UiTexture::Kind::None) {
+        batches.back().texture = texture;  // the untextured batch joins the text
+        for (size_t v = batches.back().vertexStart; v < base; ++v) vertices[v].uv = texture.font->solidUv();
+    }
+    if (!open || !(batches.back().texture == texture))
+        batches.push_back({texture, base, uint32_t(indices.size()), 0, clip});
     for (uint32_t i : _mesh.indices) indices.push_back(base + i);
     batches.back().indexCount += uint32_t(_mesh.indices.size());
 }
