@@ -24,6 +24,15 @@ public:
     AssetRef(std::nullptr_t) {}
     AssetRef(T* asset) : _path(asset ? asset->resourcePath() : std::string()), _asset(asset) {}
     explicit AssetRef(std::string path) : _path(std::move(path)) {}
+    // Reuses the path's storage: swapping materials back and forth (a face blinking) allocates
+    // nothing once the longest path has been held.
+    AssetRef& operator=(T* asset) {
+        if (asset) _path = asset->resourcePath();
+        else _path.clear();
+        _asset = asset;
+        _failed = false;
+        return *this;
+    }
 
     T* Get() const {
         if (T* live = _asset.Get()) return live;
