@@ -1,6 +1,7 @@
 #include "engine/render/gl/Shader.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -41,11 +42,9 @@ GLuint CompileStage(const std::string& name, GLenum stage, std::string_view pref
 }  // namespace
 
 ShaderDialect DefaultShaderDialect() {
-#if defined(__ANDROID__) || defined(XENOSCAN_GLES)
-    return ShaderDialect::Gles;
-#else
-    return ShaderDialect::Desktop;
-#endif
+    const GLubyte* version = glGetString(GL_VERSION);
+    bool es = version && std::strncmp(reinterpret_cast<const char*>(version), "OpenGL ES", 9) == 0;
+    return es ? ShaderDialect::Gles : ShaderDialect::Desktop;
 }
 
 std::string_view ShaderVersionPrefix(ShaderDialect dialect) {
