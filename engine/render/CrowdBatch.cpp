@@ -26,8 +26,9 @@ constexpr int ATLAS_SIZE = 1024;
 constexpr int MAX_ATLAS_TEXTURE = 256;  // larger textures draw on their own
 constexpr int WHITE_BLOCK = 4;
 
-// Slot textures copied side by side, each inside a one-texel border repeating its edge, so
-// bilinear sampling clamps at the texture's own edge; a white block serves untextured slots.
+// Slot textures copied side by side, each inside a one-texel border that holds what bilinear
+// sampling finds past its edge (the edge itself when clamped, the opposite edge when repeated);
+// a white block serves untextured slots.
 // Full: later textures do not fit and their renderers draw on their own.
 class Atlas {
 public:
@@ -43,12 +44,14 @@ public:
             if (w > MAX_ATLAS_TEXTURE || h > MAX_ATLAS_TEXTURE) return std::nullopt;
             std::optional<glm::ivec2> at = Allocate(w + 2, h + 2);
             if (!at) return std::nullopt;
-            entry = &_entries.emplace_back(Entry{texture->GetInstanceID(), ~0ull, *at + 1, {w, h}});
+            entry = &_entries.emplace_back(
+                Entry{texture->GetInstanceID(), ~0ull, texture->wrapMode(), *at + 1, {w, h}});
         }
         if (entry->size != glm::ivec2(w, h)) return std::nullopt;  // resized since: no room kept for it
-        if (entry->revision != texture->revision()) {
-            Copy(*texture, entry->origin);
+        if (entry->revision != texture->revision() || entry->wrap != texture->wrapMode()) {
             entry->revision = texture->revision();
+            entry->wrap = texture->wrapMode();
+            Copy(*texture, entry->origin);
         }
         return Vector4(float(w) / ATLAS_SIZE, float(h) / ATLAS_SIZE, float(entry->origin.x) / ATLAS_SIZE,
                        float(entry->origin.y) / ATLAS_SIZE);
@@ -71,6 +74,7 @@ private:
     struct Entry {
         ObjectId texture;
         uint64_t revision;
+        TextureWrapMode wrap;
         glm::ivec2 origin, size;
     };
 
@@ -88,12 +92,14 @@ private:
     void Copy(const Texture2D& texture, glm::ivec2 origin) {
         const gl::Image& image = texture.image();
         int w = image.width, h = image.height, bw = w + 2, bh = h + 2;
+        bool repeat = texture.wrapMode() == TextureWrapMode::Repeat;
+        auto inside = [repeat](int i, int n) { return repeat ? (i + n) % n : std::clamp(i, 0, n - 1); };
         _scratch.resize(size_t(bw) * size_t(bh) * 4);
         for (int y = 0; y < bh; ++y) {
-            int glRow = std::clamp(y - 1, 0, h - 1);  // GL row of the texture, bottom first
+            int glRow = inside(y - 1, h);  // GL row of the texture, bottom first
             const uint8_t* source = &image.pixels[size_t(h - 1 - glRow) * size_t(w) * 4];
             for (int x = 0; x < bw; ++x) {
-                int column = std::clamp(x - 1, 0, w - 1);
+                int column = inside(x - 1, w);
                 std::copy_n(source + size_t(column) * 4, 4, &_scratch[(size_t(y) * size_t(bw) + size_t(x)) * 4]);
             }
         }

@@ -1,6 +1,7 @@
 // The xenoscan program run headless, as a player's machine without a display would run it.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -97,6 +98,21 @@ TEST_F(Program, ShowcaseOnOpenGlEsMatchesDesktopGl) {
             differing += std::max({d.x, d.y, d.z}) > 8;
         }
     EXPECT_LT(double(differing) / (gl.width * gl.height), 0.005) << differing << " pixels differ";
+}
+
+// Frames do not pile up in the driver: a long run holds the memory of a short one (both past
+// the start-up cover, so the same menus are open).
+TEST_F(Program, ResidentMemoryStaysFlatOverALongHeadlessRun) {
+    auto peakOfChildren = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return double(usage.ru_maxrss) / 1024.0;  // the largest child so far, in megabytes
+    };
+    ASSERT_EQ(Run("--frames 400"), 0) << Output();
+    double shortRun = peakOfChildren();
+    ASSERT_EQ(Run("--frames 1200"), 0) << Output();
+    double longRun = peakOfChildren();
+    EXPECT_LT(longRun - shortRun, 5.0) << shortRun << " MB after 400 frames, " << longRun << " MB after 1200";
 }
 
 TEST_F(Program, BadRequestsAreRefusedWithAMessage) {
