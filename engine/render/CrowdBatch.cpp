@@ -135,7 +135,8 @@ struct Member {
 };
 
 struct Batch {
-    bool enabled = true;
+    // Off until a frame of several camera passes lights the merged draw as the separate ones.
+    bool enabled = false;
     std::vector<Member> candidates, members;
     std::vector<Vector4> texels;  // the skin texture's rows
     GpuSlot<gl::Mesh> mesh{GpuKind::Mesh};

@@ -21,8 +21,8 @@ namespace engine {
 
 class CrowdBatch {
 public:
-    // Once a frame, before the cameras, with a context. Off: every renderer draws on its own
-    // (for comparing pictures).
+    // Once a frame, before the cameras, with a context. Off (the default for now: with more
+    // than one camera pass the merged draw comes out unlit): every renderer draws on its own.
     static void Prepare();
     static void SetEnabled(bool enabled);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/CrowdBatch.h"
+#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderLibrary.h"
@@ -19,6 +20,7 @@ namespace {
 class SceneRenderCrowd : public SceneRenderTest {
 protected:
     SceneRenderCrowd() {
+        CrowdBatch::SetEnabled(true);
         mesh.name = "character";
         const gl::Mesh cube = gl::CreatePrimitive(gl::PrimitiveType::Cube);
         for (const glm::vec3& p : cube.positions) mesh.vertices.push_back(p * Vector3(0.6f, 1.2f, 0.6f));
@@ -44,7 +46,7 @@ protected:
             faceMaterials.push_back(material);
         }
     }
-    ~SceneRenderCrowd() override { CrowdBatch::SetEnabled(true); }
+    ~SceneRenderCrowd() override { CrowdBatch::SetEnabled(false); }
 
     SkinnedMeshRenderer* MakeCharacter(Vector3 position, Color body, int layer = 0) {
         GameObject* root = GameObject::Create("Character");
@@ -93,8 +95,18 @@ TEST_F(SceneRenderCrowd, TheCrowdProgramCompilesAsDesktopGlAndAsGles) {
 
 TEST_F(SceneRenderCrowd, MergedCrowdLooksAsDrawnOneSlotAtATimeInOneDraw) {
     Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0.5f, 1});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({30, -40, 0});
+    sun->AddComponent<Light>()->intensity = 0.7f;
+    RenderSettings::SetAmbientLight({0.3f, 0.3f, 0.3f, 1});
     const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 1, 1}, {1, 0.5f, 0, 1}};
-    for (int i = 0; i < 4; ++i) MakeCharacter({-1.5f + float(i), 0, float(i % 2) * 0.5f}, colours[i]);
+    for (int i = 0; i < 4; ++i) {
+        SkinnedMeshRenderer* c = MakeCharacter({-1.5f + float(i), 0, float(i % 2) * 0.5f}, colours[i]);
+        // Posed: the bone turned and moved, as an animation leaves it.
+        Transform* bone = c->bones[0].Get();
+        bone->SetLocalPosition({0, 0.1f * float(i), 0});
+        bone->SetLocalEulerAngles({10.0f * float(i), 20.0f * float(i), 0});
+    }
 
     gl::FrameStats::EndFrame(0);
     gl::Image merged = Render();
@@ -103,10 +115,11 @@ TEST_F(SceneRenderCrowd, MergedCrowdLooksAsDrawnOneSlotAtATimeInOneDraw) {
     gl::FrameStats::EndFrame(0);
     CrowdBatch::SetEnabled(false);
     gl::Image apart = Render();
+    CrowdBatch::SetEnabled(true);
     EXPECT_EQ(gl::FrameStats::Current().drawCalls, 8);
     EXPECT_LE(MostDifferentChannel(merged, apart), 2);
-    EXPECT_TRUE(PixelIs(merged, Face(camera, {-1.5f, 0, 0}).x, Face(camera, {-1.5f, 0, 0}).y, Rgba(255, 255, 0)));
-    EXPECT_TRUE(PixelIs(merged, Body(camera, {-1.5f, 0, 0}).x, Body(camera, {-1.5f, 0, 0}).y, RED));
+    glm::ivec2 face = Face(camera, {-1.5f, 0, 0});
+    EXPECT_TRUE(PixelIs(merged, face.x, face.y, Rgba(255, 255, 0))) << "the face part, unlit";
 }
 
 TEST_F(SceneRenderCrowd, ChangesShowTheFrameTheyAreMade) {
