@@ -87,6 +87,7 @@ int RunApp(const Options& options) {
     window.width = options.width;
     window.height = options.height;
     window.headless = options.headless;
+    window.gles = options.gles;
     if (!platform.Open(window)) return 1;
     engine::Device::SetPlatform(&platform);
 

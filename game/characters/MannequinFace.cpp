@@ -1,6 +1,5 @@
 #include "game/characters/MannequinFace.h"
 
-#include <vector>
 
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
@@ -59,7 +58,7 @@ void MannequinFace::SetMouth(std::string_view part) {
 std::string_view MannequinFace::Shown(int slot) const {
     engine::SkinnedMeshRenderer* renderer = body.Get();
     if (!renderer || slot < 0 || slot >= renderer->materialCount()) return {};
-    engine::Material* material = renderer->sharedMaterials()[size_t(slot)];
+    engine::Material* material = renderer->sharedMaterial(slot);
     if (!material) return {};
     std::string_view path = material->resourcePath();
     if (!path.starts_with(FACE_MATERIALS)) return {};
@@ -131,10 +130,7 @@ void MannequinFace::Show(int slot, std::string_view part) {
     // Only a change of part touches the renderer, so a slot set by other code stays until then.
     engine::Ref<engine::Material>& shown = _shown[size_t(slot - Mannequin::SLOT_EYES)];
     if (shown.Get() == material) return;
-    std::vector<engine::Material*> materials = renderer->sharedMaterials();
-    if (slot >= int(materials.size())) materials.resize(size_t(slot) + 1, nullptr);
-    materials[size_t(slot)] = material;
-    renderer->SetSharedMaterials(materials);
+    renderer->SetSharedMaterial(slot, material);
     shown = material;
 }
 
