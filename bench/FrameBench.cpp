@@ -227,7 +227,7 @@ struct Level {
             look.variant = variants[i % 5];
             look.seed = uint32_t(i + 1);
             MannequinParts parts = Mannequin::Build(look, *person, XRAY_LAYER);
-            parts.animator->Play(Mannequin::STATES[size_t(i) % Mannequin::STATES.size()]);
+            parts.animator->Play(Mannequin::STATES[size_t(i) % Mannequin::STATES.size()].name);
             animators.push_back(parts.animator);
         }
         BuildUi();
@@ -244,7 +244,7 @@ struct Level {
         int group = (frame / 24) % 5;
         for (size_t i = size_t(group); i < animators.size(); i += 5) {
             size_t next = size_t(frame / 24 + int(i)) % Mannequin::STATES.size();
-            animators[i]->CrossFadeInFixedTime(Mannequin::STATES[next], 0.3f);
+            animators[i]->CrossFadeInFixedTime(Mannequin::STATES[next].name, 0.3f);
         }
     }
 };
