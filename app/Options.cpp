@@ -18,6 +18,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--level", o.level, "Open this level scene beside MainScene");
     app.add_option("--scene", o.scene, "Open this standalone scene (e.g. Showcase)");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    app.add_flag("--demo", o.demo, "In the \"Xray Test\" level: a scripted finger scans the crowd and zaps the alien");
     app.add_option("--autoplay-steps", o.autoplaySteps, "Bot: stop after N level steps")->check(CLI::PositiveNumber);
     auto* seedOption = app.add_option("--seed", seed, "Seed of the shared random generator");
     try {

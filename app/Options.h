@@ -15,6 +15,7 @@ struct Options {
     std::string level;
     std::string scene;
     bool autoplay = false;
+    bool demo = false;
     int autoplaySteps = -1;
     std::optional<unsigned long long> seed;
 };

@@ -29,7 +29,10 @@ const std::vector<ShaderInfo>& Shaders() {
          {Colour("_Color", {1, 1, 1, 1}), Colour("_EmptyColor", {0.25f, 0.25f, 0.25f, 1}), Tex("_MainTex"),
           Float("_Min", 0), Float("_Max", 1), Float("_FillRate", 0), Float("_WorldSpace", 0)}},
         {"Beam", shaders::BEAM, TRANSPARENT, BlendMode::Additive, false,
-         {Colour("_Color", {1, 1, 1, 1}), Tex("_MainTex"), Float("_Speed", 1)}},
+         {Colour("_Color", {1, 1, 1, 1}), Tex("_MainTex"), Tex("_Noise"), Float("_Speed", 1)}},
+        {"ScanLines", shaders::SCAN_LINES, TRANSPARENT, BlendMode::AlphaBlend, false,
+         {Colour("_Color", {1, 1, 1, 1}), Tex("_MainTex"), Float("_lineAlpha", 1), Float("_LineCount", 40),
+          Float("_Speed", 1)}},
         // After the opaque queue, so what is inside the hidden shell has been drawn.
         {"Invisible", shaders::INVISIBLE, TRANSPARENT, BlendMode::AlphaBlend, true,
          {Colour("_Color", {0.6f, 0.9f, 1, 0}), Float("_FresnelPower", 3)}},

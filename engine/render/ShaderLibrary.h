@@ -9,7 +9,9 @@
 //   ScreenMasked  _MainTex at the screen position, alpha x _Mask at the mesh UV (blended)
 //   Fill          Lit; _Color from _Min up to _FillRate of the way to _Max (y in object space,
 //                 world space with _WorldSpace 1), _EmptyColor above
-//   Beam          additive; _MainTex scrolling along v by time x _Speed
+//   Beam          additive; _MainTex scrolling along v by time x _Speed, times _Noise
+//                 scrolling along u
+//   ScanLines     _Color in rolling bands where the _MainTex mask is white, x _lineAlpha
 //   Invisible     writes depth only, plus a fresnel rim of _Color (its alpha sets how faint)
 #include <span>
 #include <string>

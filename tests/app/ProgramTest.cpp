@@ -70,6 +70,13 @@ TEST_F(Program, BootsToTheHomeMenuOverTheLevelAndExitsCleanly) {
     EXPECT_TRUE(fs::exists(dir / "xenoscan.log"));
 }
 
+// The test level loads cleanly beside the main scene and its scripted finger gets to the zap.
+TEST_F(Program, XrayTestLevelPlaysItsDemo) {
+    ASSERT_EQ(Run("--level 'Xray Test' --demo --frames 420"), 0) << Output();
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("XrayTestStage demo: jammed at frame"), std::string::npos) << Output();
+}
+
 TEST_F(Program, ShowcaseRendersEveryFeature) {
     ASSERT_EQ(Run("--scene Showcase --frames 120 --screenshot '" + (dir / "showcase.png").string() + "'"), 0)
         << Output();

@@ -172,10 +172,31 @@ inline constexpr const char* BEAM = R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
+uniform sampler2D _Noise;
+uniform vec4 _Noise_ST;
 uniform float _Speed;
 void main() {
     vec2 uv = Transformed(vUv, _MainTex_ST) + vec2(0.0, uTime * _Speed);
-    fragColor = vColor * _Color * texture(_MainTex, uv);
+    vec2 noiseUv = Transformed(vUv, _Noise_ST) - vec2(uTime * _Speed, 0.0);
+    fragColor = vColor * _Color * texture(_MainTex, uv) * texture(_Noise, noiseUv);
+}
+)";
+
+// Scan lines over a masked screen: _Color where the _MainTex mask is white, in bands along v
+// that roll upward by time x _Speed, _LineCount of them across the mesh; _lineAlpha fades the
+// whole effect.
+inline constexpr const char* SCAN_LINES = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform float _lineAlpha;
+uniform float _LineCount;
+uniform float _Speed;
+void main() {
+    vec4 mask = texture(_MainTex, Transformed(vUv, _MainTex_ST));
+    float band = 0.5 + 0.5 * sin((vUv.y * _LineCount - uTime * _Speed) * 6.2831853);
+    vec4 tint = vColor * _Color;
+    fragColor = vec4(tint.rgb, tint.a * mask.r * mask.a * band * band * _lineAlpha);
 }
 )";
 
