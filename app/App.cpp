@@ -20,6 +20,7 @@
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/serial/Resources.h"
+#include "game/tools/XrayTestStage.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +80,7 @@ int RunApp(const Options& options) {
         return 2;
     }
 
+    XrayTestStage::playDemo = options.demo;
     if (options.autoplay)
         engine::Log::Warning("--autoplay: the bot plays once the player's tools exist; this build runs the boot and menus only");
 
@@ -87,6 +89,7 @@ int RunApp(const Options& options) {
     window.width = options.width;
     window.height = options.height;
     window.headless = options.headless;
+    window.gles = options.gles;
     if (!platform.Open(window)) return 1;
     engine::Device::SetPlatform(&platform);
 

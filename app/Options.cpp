@@ -8,6 +8,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string size, screenshot;
     unsigned long long seed = 0;
     app.add_flag("--headless", o.headless, "Render offscreen (no window); also chosen when there is no display");
+    app.add_flag("--gles", o.gles, "Render with OpenGL ES 3.0, as phones do");
     app.add_option("--size", size, "Window size in pixels, WxH (default 540x960)");
     app.add_option("--frames", o.frames, "Run N frames, then exit")->check(CLI::PositiveNumber);
     app.add_option("--fixed-dt", o.fixedDt, "Advance every frame by S seconds instead of real time")
@@ -17,6 +18,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--level", o.level, "Open this level scene beside MainScene");
     app.add_option("--scene", o.scene, "Open this standalone scene (e.g. Showcase)");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    app.add_flag("--demo", o.demo, "In the \"Xray Test\" level: a scripted finger scans the crowd and zaps the alien");
     app.add_option("--autoplay-steps", o.autoplaySteps, "Bot: stop after N level steps")->check(CLI::PositiveNumber);
     auto* seedOption = app.add_option("--seed", seed, "Seed of the shared random generator");
     try {

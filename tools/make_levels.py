@@ -4,9 +4,10 @@
     tools/make_levels.py            rewrite Resources/Configs/LevelList.json and the scenes
     tools/make_levels.py --check    exit 1 if any written file differs from what is committed
 
-Each scene holds the level's LevelController, its entry route (PlayerEntryWayPoint), the sun
-and the street the rig rides along: ground and rows of blocky buildings, laid out from the level
-number so every level has its own street. The catalogue lists, per level, its seven steps and
+Each scene holds the level's LevelController, its entry route (PlayerEntryWayPoint), the sun,
+the street the rig rides along (ground and rows of blocky buildings, laid out from the level
+number so every level has its own street) and the crowd at the stop: people in the body
+templates of Resources/Prefabs/Bodies, some of them aliens, picked from the level and step. The catalogue lists, per level, its seven steps and
 seven bonus entries naming the one bonus scene. The street materials are written too.
 """
 import json
@@ -112,7 +113,43 @@ def street(level):
     ]
 
 
-def scene(level, route, action):
+PEOPLE = ["Man1", "Man2", "Man3", "Man4", "Woman1", "Woman2", "Woman3", "Woman4", "LittleBoy", "LittleGirl"]
+IDLES = ["Idle", "IdleLook", "IdleArmsCrossed", "Talk", "Idle", "female_act_dance_01", "Wave"]
+CHARACTER_IDS = 900  # file ids of the crowd's Character components
+
+
+def crowd(level, step):
+    """People in two loose rows before the stop, facing it. Aliens react to each other's deaths;
+    humans duck and run off to the nearer side of the street."""
+    rng = random.Random(level * 100 + step)
+    count = 4 + (level + step) % 3
+    aliens = set(rng.sample(range(count), 1 + (level * 3 + step) % min(3, count - 1)))
+    infected = rng.randrange(count) if (level + step) % 4 == 0 else -1
+    slots = [(x, z) for z in (4.0, 6.0) for x in (-2.4, -0.8, 0.8, 2.4)]
+    rng.shuffle(slots)
+    people = []
+    for i in range(count):
+        x, z = slots[i]
+        x = round(x + rng.uniform(-0.3, 0.3), 2)
+        z = round(z + rng.uniform(-0.4, 0.4), 2)
+        side = -1 if x < 0 else 1
+        enemy = i in aliens or i == infected
+        fields = {"type": "Character", "id": CHARACTER_IDS + i, "isEnemy": enemy, "isInfected": i == infected,
+                  "startAnimName": rng.choice(IDLES), "animOffset": round(rng.random(), 2),
+                  "startExpression": rng.choice([0, 1, 3, 4, 5])}
+        if enemy:
+            fields["reactTo"] = [CHARACTER_IDS + j for j in range(count) if j != i]
+        else:
+            fields["escapeRoute"] = [{"position": [round(x + side * 1.5, 2), 0, z + 1]},
+                                     {"position": [round(side * 9.0, 2), 0, z + 3]}]
+        people.append({"name": f"{'Alien' if enemy else 'Person'} {i + 1}",
+                       "transform": {"position": [x, 0, z], "rotation": [0, 180, 0]},
+                       "components": [fields],
+                       "children": [{"prefab": "Prefabs/Bodies/" + rng.choice(PEOPLE)}]})
+    return {"name": "Crowd", "children": people}
+
+
+def scene(level, route, action, step):
     waypoints = [{"position": [x, y, z], "eulerAngles": [0, yaw, 0]} for x, y, z, yaw in ROUTES[route]]
     return {
         "objects": [
@@ -122,7 +159,7 @@ def scene(level, route, action):
                 "components": [{"type": "PlayerEntryWayPoint", "waypoints": waypoints,
                                 "leftYRotation": 80, "rightYRotation": 80}],
             },
-        ] + street(level)
+        ] + street(level) + [crowd(level, step)]
     }
 
 
@@ -152,8 +189,8 @@ def outputs(levels):
         files[RESOURCES / f"{path}.json"] = {"type": "Material", "shader": "Lit", "colors": {"_Color": color}}
     for level, routes, action, bonus in levels:
         for step, route in enumerate(routes, 1):
-            files[RESOURCES / "Scenes" / f"{step_scene(level, step)}.json"] = scene(level, route, step in action)
-        files[RESOURCES / "Scenes" / f"{bonus_scene(level)}.json"] = scene(level, bonus, True)
+            files[RESOURCES / "Scenes" / f"{step_scene(level, step)}.json"] = scene(level, route, step in action, step)
+        files[RESOURCES / "Scenes" / f"{bonus_scene(level)}.json"] = scene(level, bonus, True, STEPS + 1)
     return {path: dump(content) for path, content in files.items()}
 
 

@@ -37,6 +37,17 @@ public:
         return *this;
     }
     ~AssetRef() { Release(); }
+    // Reuses the path's storage: swapping materials back and forth (a face blinking) allocates
+    // nothing once the longest path has been held.
+    AssetRef& operator=(T* asset) {
+        Release();
+        if (asset) _path = asset->resourcePath();
+        else _path.clear();
+        _asset = asset;
+        _failed = false;
+        Hold();
+        return *this;
+    }
 
     T* Get() const {
         if (T* live = _asset.Get()) return live;

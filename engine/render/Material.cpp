@@ -20,6 +20,7 @@ Material::Material(std::string_view shaderName) { SetShader(shaderName); }
 
 Material::Material(const Material& source)
     : Asset(),
+      name(source.name),
       _shaderName(source._shaderName),
       _shader(source._shader),
       _renderQueue(source._renderQueue),

@@ -39,6 +39,8 @@ public:
     explicit Material(const Material& source);
     Material& operator=(const Material&) = delete;
 
+    std::string name;  // what code calls a material it made ("face1"); not written to files
+
     const std::string& shaderName() const { return _shaderName; }
     const ShaderInfo& shader() const { return *_shader; }
     void SetShader(std::string_view shaderName);

@@ -9,7 +9,9 @@
 //   ScreenMasked  _MainTex at the screen position, alpha x _Mask at the mesh UV (blended)
 //   Fill          Lit; _Color from _Min up to _FillRate of the way to _Max (y in object space,
 //                 world space with _WorldSpace 1), _EmptyColor above
-//   Beam          additive; _MainTex scrolling along v by time x _Speed
+//   Beam          additive; _MainTex scrolling along v by time x _Speed, times _Noise
+//                 scrolling along u
+//   ScanLines     _Color in rolling bands where the _MainTex mask is white, x _lineAlpha
 //   Invisible     writes depth only, plus a fresnel rim of _Color (its alpha sets how faint)
 #include <span>
 #include <string>
@@ -77,6 +79,14 @@ public:
     // The program in the current context, compiled now if needed. Null without a context, and
     // when it does not compile (logged once by the GL layer).
     static ShaderProgram* Program(const ShaderInfo& shader, bool skinned);
+
+    // The renderer's own program for characters drawn together (CrowdBatch): Lit and
+    // Transparent slots in one draw, bones and slot records read from the texture on unit
+    // CROWD_SKIN_UNIT, slot textures from the atlas on unit 0. Not a material's shader.
+    static constexpr int CROWD_SKIN_UNIT = 1;
+    static const ShaderInfo& Crowd();
+    static Sources CrowdSources();
+    static ShaderProgram* CrowdProgram();
 };
 
 }  // namespace engine

@@ -36,6 +36,10 @@ void MannequinBuilder::SerializeFields(engine::Archive& archive) {
     archive.Field("height", look.height);
     archive.Field("build", look.build);
     archive.Field("headSize", look.headSize);
+    archive.Field("female", look.female);
+    archive.Field("outfit", look.outfit);
+    archive.Field("materials", look.materials);
+    archive.Field("gun", look.gun);
     OptionalColor(archive, "skinTone", look.skinTone);
     OptionalColor(archive, "shirt", look.shirt);
     OptionalColor(archive, "trousers", look.trousers);

@@ -3,8 +3,9 @@
 // (Mannequin::Build). An object that already has the bones (a clone of a built one) is left as
 // it is.
 //
-// Scene fields: "variant" ("Human", "Alien", "Skeleton", "King"), "seed", "height", "build",
-// "headSize", "skinTone", "shirt", "trousers" (colours; absent = the variant's or the seed's),
+// Scene fields: "variant" (Mannequin.h), "seed", "height", "build", "headSize", "female",
+// "outfit" ("Casual", "Suit", "Dress"), "materials" (3 or 4), "gun", "skinTone", "shirt",
+// "trousers" (colours; absent = the variant's or the seed's),
 // "insideLayer" (layer of the skeleton inside, -1 for none), "state" (the animator state to
 // start in; empty = Idle).
 #include <string>

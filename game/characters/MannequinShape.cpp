@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/serial/Resources.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -29,6 +32,10 @@ const char* const HAIR[] = {"#2B1D14", "#5A3A22", "#A0522D", "#D9B36C", "#1A1A1A
 const char* const SHOES[] = {"#2A2A2A", "#5B3A29", "#EDEDED"};
 const char* const ALIEN_SKINS[] = {"#7BCB4A", "#5FBF6A", "#9AD64B", "#4FB58A"};
 const char* const ALIEN_SUITS[] = {"#3B7A4A", "#5A3C8C", "#2F6B6B", "#6B8A2F"};
+const char* const SUITS[] = {"#2B2F3A", "#3C3C44", "#1F3050", "#4A3B2E", "#5A5F6B"};
+const char* const TIES[] = {"#D7263D", "#2F5FD0", "#E0B02F", "#2E8B57"};
+const char* const DRESSES[] = {"#E24E42", "#8E5BD6", "#EF7FA7", "#2BB3B3", "#F2B33D", "#2F3B59"};
+const char* const FURS[] = {"#A0703C", "#D9B36C", "#4A3426", "#EDE6D3", "#2B2B2B"};
 const Color BONE = Color::FromHex("#EDE6D3");
 const Color GOLD = Color::FromHex("#F2C230");
 const Color JEWEL = Color::FromHex("#D7263D");
@@ -85,7 +92,7 @@ struct HeadBox {
 
 HeadBox HeadOf(const MannequinShape& s) {
     float k = s.scale * s.head;
-    bool alien = s.variant == MannequinVariant::Alien;
+    bool alien = s.variant == MannequinVariant::Alien || s.variant == MannequinVariant::AlienKing;
     return {0.125f * k * (alien ? 1.5f : 1.0f), 0.27f * k * (alien ? 1.3f : 1.0f), 0.135f * k * (alien ? 1.4f : 1.0f),
             0.012f * k, 1.48f * s.scale};
 }
@@ -117,6 +124,40 @@ public:
         Vector2 half((max.x - min.x) * 0.5f, (max.z - min.z) * 0.5f);
         Prism(bone, slot, color, {c.x, min.y, c.z}, half, {c.x, max.y, c.z}, half);
     }
+    // A part between two horizontal regular polygons of `sides` corners around a vertical axis,
+    // closed at both ends (a radius of 0 makes a point).
+    void Cone(int bone, int slot, Color color, Vector3 axis, float y0, float r0, float y1, float r1, int sides) {
+        std::vector<Vector3> b, t;
+        for (int i = 0; i < sides; ++i) {
+            float a = glm::two_pi<float>() * (float(i) + 0.5f) / float(sides);
+            Vector3 dir(std::cos(a), 0, std::sin(a));
+            b.push_back(Vector3(axis.x, y0, axis.z) + dir * r0);
+            t.push_back(Vector3(axis.x, y1, axis.z) + dir * r1);
+        }
+        Vector3 bottom(axis.x, y0, axis.z), top(axis.x, y1, axis.z);
+        for (int i = 0; i < sides; ++i) {
+            int j = (i + 1) % sides;
+            if (r0 > 0 && r1 > 0)
+                Quad(bone, slot, color, {b[size_t(i)], b[size_t(j)], t[size_t(j)], t[size_t(i)]});
+            else if (r1 > 0)
+                Tri(bone, slot, color, bottom, t[size_t(j)], t[size_t(i)]);
+            else
+                Tri(bone, slot, color, b[size_t(i)], b[size_t(j)], top);
+            if (r1 > 0) Tri(bone, slot, color, top, t[size_t(i)], t[size_t(j)]);
+            if (r0 > 0) Tri(bone, slot, color, bottom, b[size_t(j)], b[size_t(i)]);
+        }
+    }
+    void Tri(int bone, int slot, Color color, Vector3 a, Vector3 b, Vector3 c) {
+        uint32_t base = uint32_t(_mesh->vertices.size());
+        for (const Vector3& p : {a, b, c}) {
+            _mesh->vertices.push_back(p);
+            _mesh->uv.push_back({0, 0});
+            _mesh->colors.push_back(color);
+            _mesh->boneIndices.push_back(uint16_t(bone));
+        }
+        _slots[size_t(slot)].insert(_slots[size_t(slot)].end(), {base, base + 1, base + 2});
+    }
+
     // A quad facing +z (the model's front), its texture upright for a viewer in front.
     void FrontQuad(int bone, int slot, Vector3 centre, Vector2 half) {
         // Seen from +z the viewer's right is -x.
@@ -125,13 +166,30 @@ public:
               centre + Vector3(-half.x, half.y, 0), centre + Vector3(half.x, half.y, 0)});
     }
 
-    std::unique_ptr<engine::Mesh> Finish(std::string name, const Bones& bones) {
+    // With three materials the skin triangles join the clothes' sub-mesh.
+    std::unique_ptr<engine::Mesh> Finish(std::string name, const Bones& bones, int materials) {
         _mesh->name = std::move(name);
         for (const Vector3& p : bones) _mesh->bindposes.push_back(glm::translate(engine::Matrix4x4(1.0f), -p));
-        for (const std::vector<uint32_t>& slot : _slots) {
+        if (materials == 3) {
+            std::vector<uint32_t>& skin = _slots[M::SLOT_SKIN];
+            _slots[M::SLOT_BODY].insert(_slots[M::SLOT_BODY].end(), skin.begin(), skin.end());
+        }
+        for (int s = 0; s < M::SLOT_COUNT; ++s) {
+            if (materials == 3 && s == M::SLOT_SKIN) continue;
+            const std::vector<uint32_t>& slot = _slots[size_t(s)];
             _mesh->subMeshes.push_back({uint32_t(_mesh->triangles.size()), uint32_t(slot.size())});
             _mesh->triangles.insert(_mesh->triangles.end(), slot.begin(), slot.end());
         }
+        _mesh->MarkModified();
+        return std::move(_mesh);
+    }
+
+    // One sub-mesh of every part, no bones: a prop held in a hand.
+    std::unique_ptr<engine::Mesh> FinishRigid(std::string name) {
+        _mesh->name = std::move(name);
+        _mesh->boneIndices.clear();
+        for (const std::vector<uint32_t>& slot : _slots)
+            _mesh->triangles.insert(_mesh->triangles.end(), slot.begin(), slot.end());
         _mesh->MarkModified();
         return std::move(_mesh);
     }
@@ -153,12 +211,14 @@ private:
     std::array<std::vector<uint32_t>, M::SLOT_COUNT> _slots;
 };
 
-// Eyes, nose and mouth on the front of the head box.
-void AddFace(Builder& m, const HeadBox& h, float frontZ) {
+// Eyes and mouth on the front of the head box, and a nose between them when it has a colour.
+void AddFace(Builder& m, const HeadBox& h, float frontZ, std::optional<Color> nose) {
     float w = h.halfWidth;
     m.FrontQuad(M::HEAD, M::SLOT_EYES, {0, h.bottom + 0.58f * h.height, frontZ}, {0.85f * w, 0.425f * w});
-    m.FrontQuad(M::HEAD, M::SLOT_NOSE, {0, h.bottom + 0.42f * h.height, frontZ}, {0.17f * w, 0.17f * w});
     m.FrontQuad(M::HEAD, M::SLOT_MOUTH, {0, h.bottom + 0.24f * h.height, frontZ}, {0.55f * w, 0.275f * w});
+    if (!nose) return;
+    float y = h.bottom + 0.42f * h.height, half = 0.11f * w;
+    m.Box(M::HEAD, M::SLOT_SKIN, *nose, {-half, y - 1.4f * half, frontZ - 0.01f}, {half, y + half, frontZ + 0.03f * h.height});
 }
 
 void AddHair(Builder& m, const MannequinShape& s, const HeadBox& h) {
@@ -213,23 +273,38 @@ void AddAntennae(Builder& m, const MannequinShape& s, const HeadBox& h) {
 // Clothed people: humans, kings and aliens.
 void AddDressed(Builder& m, const MannequinShape& s, const Bones& p) {
     float S = s.scale, b = s.build, g = S * b;
-    bool alien = s.variant == MannequinVariant::Alien;
+    bool alien = s.variant == MannequinVariant::Alien || s.variant == MannequinVariant::AlienKing;
     float limbs = alien ? 0.82f : 1.0f;  // aliens are spindly
+    bool dress = s.outfit == MannequinOutfit::Dress;
+    float chest = s.female ? 0.9f : 1.0f;  // women are narrower at the shoulders
     // Pelvis and belt, then the torso in three segments widening to the chest.
     m.Column(M::HIPS, M::SLOT_BODY, s.trousers, p[M::HIPS], 0.80f * S, 1.00f * S, {0.165f * g, 0.10f * g});
     m.Column(M::HIPS, M::SLOT_BODY, s.belt, p[M::HIPS], 0.965f * S, 1.01f * S, {0.171f * g, 0.106f * g});
     m.Prism(M::SPINE, M::SLOT_BODY, s.shirt, {0, 1.00f * S, 0}, {0.155f * g, 0.10f * g}, {0, 1.13f * S, 0},
             {0.16f * g, 0.105f * g});
     m.Prism(M::SPINE_1, M::SLOT_BODY, s.shirt, {0, 1.12f * S, 0}, {0.16f * g, 0.105f * g}, {0, 1.25f * S, 0},
-            {0.175f * g, 0.11f * g});
-    m.Prism(M::SPINE_2, M::SLOT_BODY, s.shirt, {0, 1.24f * S, 0}, {0.175f * g, 0.11f * g}, {0, 1.42f * S, 0},
-            {0.165f * g, 0.10f * g});
+            {0.175f * g * chest, 0.11f * g});
+    m.Prism(M::SPINE_2, M::SLOT_BODY, s.shirt, {0, 1.24f * S, 0}, {0.175f * g * chest, 0.11f * g}, {0, 1.42f * S, 0},
+            {0.165f * g * chest, 0.10f * g});
+    if (s.outfit == MannequinOutfit::Suit) {
+        // A white shirt front with a tie, just proud of the jacket.
+        float front = 0.105f * g;
+        m.Prism(M::SPINE_2, M::SLOT_BODY, Color::FromHex("#F4F4F4"), {0, 1.26f * S, front - 0.004f * S},
+                {0.012f * g, 0.008f * S}, {0, 1.42f * S, front - 0.004f * S}, {0.05f * g, 0.008f * S});
+        m.Prism(M::SPINE_2, M::SLOT_BODY, s.belt, {0, 1.25f * S, front + 0.002f * S}, {0.018f * g, 0.005f * S},
+                {0, 1.40f * S, front + 0.002f * S}, {0.01f * g, 0.005f * S});
+    }
+    if (dress) {
+        // A skirt flaring from the hips to the knees, over bare legs.
+        m.Prism(M::HIPS, M::SLOT_BODY, s.trousers, {0, 0.52f * S, 0}, {0.24f * g, 0.17f * g}, {0, 0.96f * S, 0},
+                {0.17f * g, 0.108f * g});
+    }
     m.Column(M::NECK, M::SLOT_SKIN, s.skin, p[M::NECK], 1.40f * S, 1.50f * S, {0.045f * S, 0.045f * S});
 
     HeadBox h = HeadOf(s);
     Vector3 headCentre(0, h.bottom, h.forward);
     m.Column(M::HEAD, M::SLOT_SKIN, s.skin, headCentre, h.bottom, h.bottom + h.height, {h.halfWidth, h.halfDepth});
-    AddFace(m, h, h.forward + h.halfDepth + 0.003f * S);
+    AddFace(m, h, h.forward + h.halfDepth + 0.003f * S, Darker(s.skin, 0.88f));
     if (alien) {
         AddAntennae(m, s, h);
     } else {
@@ -240,13 +315,13 @@ void AddDressed(Builder& m, const MannequinShape& s, const Bones& p) {
                   {side * h.halfWidth + (side > 0 ? 0.02f * k : 0.0f), earY + 0.035f * k, 0.02f * k});
         AddHair(m, s, h);
     }
-    if (s.variant == MannequinVariant::King) AddCrown(m, s, h);
+    if (s.variant == MannequinVariant::King || s.variant == MannequinVariant::AlienKing) AddCrown(m, s, h);
 
     for (const Side& side : SIDES) {
         Vector3 arm = p[side.upperArm];
         float a = g * limbs;
         float armOuter = std::abs(arm.x) + 0.05f * g;
-        float shoulderInner = 0.10f * g;
+        float shoulderInner = 0.10f * g * chest;
         // The shoulder joins chest and arm; the shirt reaches the elbow, or the wrist with long sleeves.
         m.Box(side.shoulder, M::SLOT_BODY, s.shirt, {side.sign > 0 ? shoulderInner : -armOuter, 1.33f * S, -0.095f * g},
               {side.sign > 0 ? armOuter : -shoulderInner, 1.43f * S, 0.095f * g});
@@ -263,9 +338,11 @@ void AddDressed(Builder& m, const MannequinShape& s, const Bones& p) {
 
         Vector3 leg = p[side.upperLeg];
         float l = g * (alien ? 0.9f : 1.0f);
-        m.Prism(side.upperLeg, M::SLOT_BODY, s.trousers, {leg.x, 0.47f * S, 0}, {0.062f * l, 0.068f * l},
+        int legSlot = dress ? M::SLOT_SKIN : M::SLOT_BODY;
+        Color legColor = dress ? s.skin : s.trousers;
+        m.Prism(side.upperLeg, legSlot, legColor, {leg.x, 0.47f * S, 0}, {0.062f * l, 0.068f * l},
                 {leg.x, 0.90f * S, 0}, {0.08f * l, 0.085f * l});
-        m.Prism(side.lowerLeg, M::SLOT_BODY, s.trousers, {leg.x, 0.08f * S, 0}, {0.05f * l, 0.055f * l},
+        m.Prism(side.lowerLeg, legSlot, legColor, {leg.x, 0.08f * S, 0}, {0.05f * l, 0.055f * l},
                 {leg.x, 0.49f * S, 0}, {0.062f * l, 0.068f * l});
         m.Box(side.foot, M::SLOT_BODY, s.shoes, {leg.x - 0.058f * g, 0, -0.07f * S},
               {leg.x + 0.058f * g, 0.10f * S, 0.19f * S});
@@ -282,7 +359,7 @@ void AddSkeleton(Builder& m, const MannequinShape& s, const Bones& p) {
              {skull.halfWidth, skull.halfDepth});
     m.Column(M::HEAD, M::SLOT_SKIN, BONE, {0, 0, skull.forward + 0.15f * skull.halfDepth}, h.bottom + 0.02f * S,
              skull.bottom + 0.01f * S, {0.72f * skull.halfWidth, 0.8f * skull.halfDepth});
-    AddFace(m, skull, skull.forward + skull.halfDepth + 0.003f * S);
+    AddFace(m, skull, skull.forward + skull.halfDepth + 0.003f * S, std::nullopt);
 
     // The spine at the back, vertebra columns per segment, and rib rings on the chest.
     m.Column(M::NECK, M::SLOT_BODY, BONE, {0, 0, -0.01f * S}, 1.40f * S, 1.52f * S, {0.022f * S, 0.022f * S});
@@ -332,6 +409,83 @@ void AddSkeleton(Builder& m, const MannequinShape& s, const Bones& p) {
     }
 }
 
+// A flying saucer: a wide hull, a dome with the pilot's face, lights round the rim.
+void AddShip(Builder& m, const MannequinShape& s) {
+    float S = s.scale;
+    constexpr int SIDES = 12;
+    m.Cone(M::HIPS, M::SLOT_BODY, Darker(s.shirt, 0.8f), {0, 0, 0}, 0.55f * S, 0.35f * S, 0.8f * S, 1.1f * S, SIDES);
+    m.Cone(M::HIPS, M::SLOT_BODY, s.shirt, {0, 0, 0}, 0.8f * S, 1.1f * S, 0.93f * S, 0.72f * S, SIDES);
+    m.Cone(M::SPINE_2, M::SLOT_SKIN, s.skin, {0, 0, 0}, 0.92f * S, 0.5f * S, 1.28f * S, 0.28f * S, SIDES);
+    for (int i = 0; i < 8; ++i) {
+        float a = glm::two_pi<float>() * float(i) / 8;
+        Vector3 at(std::cos(a) * 1.0f * S, 0.8f * S, std::sin(a) * 1.0f * S);
+        m.Box(M::HIPS, M::SLOT_BODY, s.belt, at - Vector3(0.05f * S), at + Vector3(0.05f * S));
+    }
+    // Three landing legs under the hull.
+    for (int i = 0; i < 3; ++i) {
+        float a = glm::two_pi<float>() * (float(i) + 0.25f) / 3;
+        Vector3 at(std::cos(a) * 0.45f * S, 0, std::sin(a) * 0.45f * S);
+        m.Column(M::HIPS, M::SLOT_BODY, Darker(s.shirt, 0.6f), at, 0.0f, 0.6f * S, {0.03f * S, 0.03f * S});
+    }
+    HeadBox face{0.22f * S, 0.3f * S, 0.0f, 0.0f, 0.94f * S};
+    AddFace(m, face, 0.47f * S, Darker(s.skin, 0.85f));
+}
+
+// A dog on all fours: the arms are its front legs, the spine runs forward from the hips.
+void AddAnimal(Builder& m, const MannequinShape& s, const Bones& p) {
+    float S = s.scale, g = S * s.build;
+    Color fur = s.skin, belly = Darker(s.skin, 1.15f), dark = Darker(s.skin, 0.6f);
+    m.Box(M::HIPS, M::SLOT_BODY, fur, {-0.13f * g, 0.38f * S, -0.42f * S}, {0.13f * g, 0.6f * S, -0.18f * S});
+    m.Box(M::SPINE_1, M::SLOT_BODY, fur, {-0.14f * g, 0.37f * S, -0.2f * S}, {0.14f * g, 0.61f * S, 0.08f * S});
+    m.Box(M::SPINE_2, M::SLOT_BODY, belly, {-0.15f * g, 0.36f * S, 0.06f * S}, {0.15f * g, 0.63f * S, 0.3f * S});
+    m.Box(M::NECK, M::SLOT_BODY, s.belt, {-0.09f * g, 0.55f * S, 0.26f * S}, {0.09f * g, 0.66f * S, 0.36f * S});
+    // The head, its snout and ears; the face on the head's front above the snout.
+    float headFront = 0.5f * S;
+    m.Box(M::HEAD, M::SLOT_SKIN, fur, {-0.11f * S, 0.6f * S, 0.3f * S}, {0.11f * S, 0.84f * S, headFront});
+    m.Box(M::HEAD, M::SLOT_SKIN, belly, {-0.06f * S, 0.6f * S, headFront}, {0.06f * S, 0.68f * S, 0.6f * S});
+    m.Box(M::HEAD, M::SLOT_SKIN, dark, {-0.025f * S, 0.655f * S, 0.6f * S}, {0.025f * S, 0.69f * S, 0.62f * S});
+    for (float side : {-1.0f, 1.0f})
+        m.Prism(M::HEAD, M::SLOT_SKIN, dark, {side * 0.08f * S, 0.84f * S, 0.36f * S}, {0.035f * S, 0.02f * S},
+                {side * 0.1f * S, 0.94f * S, 0.35f * S}, {0.01f * S, 0.01f * S});
+    m.FrontQuad(M::HEAD, M::SLOT_EYES, {0, 0.775f * S, headFront + 0.003f * S}, {0.1f * S, 0.05f * S});
+    m.FrontQuad(M::HEAD, M::SLOT_MOUTH, {0, 0.64f * S, 0.6f * S + 0.003f * S}, {0.05f * S, 0.025f * S});
+    // A tail rising from the rump.
+    m.Prism(M::HIPS, M::SLOT_BODY, fur, {0, 0.52f * S, -0.42f * S}, {0.025f * S, 0.025f * S}, {0, 0.75f * S, -0.55f * S},
+            {0.012f * S, 0.012f * S});
+    for (const Side& side : SIDES) {
+        for (auto [upper, lower, paw] : {std::array<int, 3>{side.upperArm, side.lowerArm, side.hand},
+                                         std::array<int, 3>{side.upperLeg, side.lowerLeg, side.foot}}) {
+            Vector3 top = p[size_t(upper)], knee = p[size_t(lower)], ankle = p[size_t(paw)];
+            m.Column(upper, M::SLOT_BODY, fur, top, knee.y, top.y + 0.05f * S, {0.045f * g, 0.05f * g});
+            m.Column(lower, M::SLOT_BODY, fur, knee, ankle.y, knee.y + 0.01f * S, {0.035f * g, 0.04f * g});
+            m.Box(paw, M::SLOT_BODY, dark, {ankle.x - 0.045f * g, 0, ankle.z - 0.04f * S},
+                  {ankle.x + 0.045f * g, ankle.y + 0.01f * S, ankle.z + 0.07f * S});
+        }
+    }
+    // The finger bones have nothing to carry on a dog; a claw each keeps every bone in use.
+    for (int finger : {M::FINGER_L, M::FINGER_R}) {
+        Vector3 at = p[size_t(finger)];
+        m.Box(finger, M::SLOT_BODY, dark, at + Vector3(-0.02f * S, 0, 0.07f * S), at + Vector3(0.02f * S, 0.02f * S, 0.09f * S));
+    }
+}
+
+// The parasite: a purple blob with a big-eyed face and four tentacles hanging from its rim.
+// Built a head tall at scale 1; it is scaled down onto a host's head.
+void AddParasite(Builder& m, const MannequinShape& s) {
+    float S = s.scale;
+    m.Cone(M::HIPS, M::SLOT_BODY, s.shirt, {0, 0, 0}, 0.0f, 0.42f * S, 0.35f * S, 0.5f * S, 8);
+    m.Cone(M::SPINE_2, M::SLOT_SKIN, s.skin, {0, 0, 0}, 0.35f * S, 0.5f * S, 0.85f * S, 0.0f, 8);
+    HeadBox face{0.3f * S, 0.5f * S, 0.0f, 0.0f, 0.12f * S};
+    AddFace(m, face, 0.5f * S, Darker(s.skin, 0.8f));
+    const int TENTACLES[] = {M::UPPER_LEG_L, M::UPPER_LEG_R, M::UPPER_ARM_L, M::UPPER_ARM_R};
+    for (int i = 0; i < 4; ++i) {
+        float a = glm::two_pi<float>() * (float(i) + 0.5f) / 4;
+        Vector3 at(std::cos(a) * 0.4f * S, 0, std::sin(a) * 0.4f * S);
+        m.Prism(TENTACLES[i], M::SLOT_BODY, s.shirt, at + Vector3(0, -0.6f * S, 0), {0.03f * S, 0.03f * S},
+                at + Vector3(0, 0.05f * S, 0), {0.08f * S, 0.08f * S});
+    }
+}
+
 uint64_t Fnv(uint64_t hash, const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
@@ -343,6 +497,10 @@ const char* VariantName(MannequinVariant variant) {
         case MannequinVariant::Alien: return "Alien";
         case MannequinVariant::Skeleton: return "Skeleton";
         case MannequinVariant::King: return "King";
+        case MannequinVariant::AlienKing: return "AlienKing";
+        case MannequinVariant::Ship: return "Ship";
+        case MannequinVariant::Animal: return "Animal";
+        case MannequinVariant::Parasite: return "Parasite";
         case MannequinVariant::Human: break;
     }
     return "Human";
@@ -357,7 +515,11 @@ MannequinShape MannequinShape::Resolve(const MannequinLook& look) {
         case MannequinVariant::Alien:
         case MannequinVariant::Human:
         case MannequinVariant::Skeleton:
-        case MannequinVariant::King: break;
+        case MannequinVariant::King:
+        case MannequinVariant::AlienKing:
+        case MannequinVariant::Ship:
+        case MannequinVariant::Animal:
+        case MannequinVariant::Parasite: break;
         default:
             engine::Log::Warning("Mannequin: variant {} is unknown; building a human", int(look.variant));
             s.variant = MannequinVariant::Human;
@@ -366,14 +528,45 @@ MannequinShape MannequinShape::Resolve(const MannequinLook& look) {
     s.build = Sane(look.build, 0.5f, 2.0f, 1, "build");
     s.head = Sane(look.headSize, 0.5f, 2.0f, 1, "head size");
 
-    bool alien = s.variant == MannequinVariant::Alien, king = s.variant == MannequinVariant::King;
+    bool alien = s.variant == MannequinVariant::Alien || s.variant == MannequinVariant::AlienKing;
+    bool king = s.variant == MannequinVariant::King || s.variant == MannequinVariant::AlienKing;
+    bool person = s.variant == MannequinVariant::Human || s.variant == MannequinVariant::King;
+    s.female = look.female && person;
+    s.outfit = person ? look.outfit : MannequinOutfit::Casual;
+    s.materials = look.materials;
+    if (s.materials != 3 && s.materials != 4) {
+        engine::Log::Warning("Mannequin: {} materials asked for; a body has 3 or 4, using 4", look.materials);
+        s.materials = 4;
+    }
     s.skin = Color::FromHex(alien ? "#7BCB4A" : "#E8B98F");
-    s.shirt = Color::FromHex(alien ? "#3B7A4A" : king ? "#B3202A" : "#3A7BD5");
-    s.trousers = Color::FromHex(alien ? "#2E5E3A" : king ? "#3D2B6B" : "#2F3B59");
+    s.shirt = Color::FromHex(alien && !king ? "#3B7A4A" : king ? "#B3202A" : "#3A7BD5");
+    s.trousers = Color::FromHex(alien && !king ? "#2E5E3A" : king ? "#3D2B6B" : "#2F3B59");
     s.shoes = alien ? Darker(s.trousers, 0.7f) : Color::FromHex("#2A2A2A");
     s.hair = Color::FromHex("#5A3A22");
-    s.belt = alien ? Color::FromHex("#C8F060") : king ? GOLD : Color::FromHex("#4A3426");
-    s.hairStyle = alien ? 0 : 1;
+    s.belt = alien && !king ? Color::FromHex("#C8F060") : king ? GOLD : Color::FromHex("#4A3426");
+    s.hairStyle = alien ? 0 : s.female ? 3 : 1;
+    switch (s.variant) {
+        case MannequinVariant::Ship:
+            s.shirt = Color::FromHex("#B8C0CC");  // hull
+            s.skin = Color::FromHex("#7FD8F0");   // dome
+            s.belt = GOLD;                        // rim lights
+            break;
+        case MannequinVariant::Animal:
+            s.skin = Color::FromHex("#A0703C");  // fur
+            s.belt = JEWEL;                      // collar
+            break;
+        case MannequinVariant::Parasite:
+            s.skin = Color::FromHex("#B06CD0");
+            s.shirt = Color::FromHex("#6C3483");
+            break;
+        default: break;
+    }
+    if (s.outfit == MannequinOutfit::Suit) {
+        s.shirt = Color::FromHex("#2B2F3A");
+        s.trousers = s.shirt;
+        s.belt = JEWEL;  // the tie
+        s.longSleeves = true;
+    }
 
     if (look.seed != 0) {
         // Every pick is drawn whatever is set, so one option set by hand changes nothing else.
@@ -388,16 +581,30 @@ MannequinShape MannequinShape::Resolve(const MannequinLook& look) {
         Color shoes = v.Pick(SHOES);
         int hairStyle = v.Index(4);
         bool longSleeves = v.Index(3) == 0;
-        s.skin = skin;
-        if (!king) s.shirt = shirt;  // a king keeps his robe
-        if (!king) s.trousers = alien ? Darker(shirt, 0.7f) : trousers;
-        if (!alien) {
+        Color suit = v.Pick(SUITS), tie = v.Pick(TIES), dress = v.Pick(DRESSES), fur = v.Pick(FURS);
+        if (person || alien) {
+            s.skin = skin;
+            if (!king) s.shirt = shirt;  // a king keeps his robe
+            if (!king) s.trousers = alien ? Darker(shirt, 0.7f) : trousers;
+        }
+        if (person) {
             s.hair = hair;
             s.shoes = shoes;
-            s.hairStyle = hairStyle;
+            // Women keep their hair below the ears: long, tall or short, never bald.
+            s.hairStyle = s.female ? std::array{3, 2, 3, 1}[size_t(hairStyle)] : hairStyle;
             s.longSleeves = longSleeves;
-        } else {
+            if (s.outfit == MannequinOutfit::Suit && !king) {
+                s.shirt = s.trousers = suit;
+                s.belt = tie;
+                s.longSleeves = true;
+            }
+            if (s.outfit == MannequinOutfit::Dress) s.trousers = dress;
+        } else if (alien) {
             s.shoes = Darker(s.trousers, 0.7f);
+        } else if (s.variant == MannequinVariant::Animal) {
+            s.skin = fur;
+        } else if (s.variant == MannequinVariant::Ship) {
+            s.shirt = Darker(Color::FromHex("#B8C0CC"), v.Range(0.8f, 1.1f));
         }
     }
     if (look.skinTone) s.skin = *look.skinTone;
@@ -409,6 +616,29 @@ MannequinShape MannequinShape::Resolve(const MannequinLook& look) {
 
 std::array<Vector3, Mannequin::BONE_COUNT> MannequinShape::BonePositions() const {
     float S = scale, g = scale * build;
+    if (variant == MannequinVariant::Animal) {
+        // On all fours: hips at the back, the spine forward to the chest, legs hanging below.
+        Bones p{};
+        p[M::HIPS] = {0, 0.5f * S, -0.3f * S};
+        p[M::SPINE] = {0, 0.5f * S, -0.18f * S};
+        p[M::SPINE_1] = {0, 0.5f * S, -0.05f * S};
+        p[M::SPINE_2] = {0, 0.5f * S, 0.08f * S};
+        p[M::NECK] = {0, 0.56f * S, 0.28f * S};
+        p[M::HEAD] = {0, 0.62f * S, 0.34f * S};
+        p[M::HEAD_END] = {0, 0.86f * S, 0.42f * S};
+        for (const Side& side : SIDES) {
+            float x = side.sign * 0.09f * g;
+            p[size_t(side.shoulder)] = {x, 0.5f * S, 0.22f * S};
+            p[size_t(side.upperArm)] = {x, 0.45f * S, 0.22f * S};
+            p[size_t(side.lowerArm)] = {x, 0.25f * S, 0.22f * S};
+            p[size_t(side.hand)] = {x, 0.05f * S, 0.22f * S};
+            p[size_t(side.finger)] = {x, 0.0f, 0.24f * S};
+            p[size_t(side.upperLeg)] = {x, 0.45f * S, -0.32f * S};
+            p[size_t(side.lowerLeg)] = {x, 0.25f * S, -0.32f * S};
+            p[size_t(side.foot)] = {x, 0.05f * S, -0.32f * S};
+        }
+        return p;
+    }
     HeadBox h = HeadOf(*this);
     float armX = 0.18f * g + 0.05f * g + 0.008f * S, legX = 0.085f * g;
     Bones p{};
@@ -437,7 +667,7 @@ std::string MannequinShape::MeshKey(MannequinVariant geometry) const {
     uint64_t hash = 0xCBF29CE484222325ull;
     for (float f : {scale, build, head}) hash = Fnv(hash, &f, sizeof f);
     for (const Color& c : {skin, shirt, trousers, shoes, hair, belt}) hash = Fnv(hash, &c, sizeof c);
-    int flags[] = {int(variant), hairStyle, longSleeves ? 1 : 0};
+    int flags[] = {int(variant), hairStyle, longSleeves ? 1 : 0, female ? 1 : 0, int(outfit), materials};
     hash = Fnv(hash, flags, sizeof flags);
     return fmt::format("{}-{:016x}", VariantName(geometry), hash);
 }
@@ -445,9 +675,25 @@ std::string MannequinShape::MeshKey(MannequinVariant geometry) const {
 std::unique_ptr<engine::Mesh> MannequinShape::BuildMesh(MannequinVariant geometry) const {
     Bones bones = BonePositions();
     Builder builder;
-    if (geometry == MannequinVariant::Skeleton)
-        AddSkeleton(builder, *this, bones);
-    else
-        AddDressed(builder, *this, bones);
-    return builder.Finish(MeshKey(geometry), bones);
+    switch (geometry) {
+        case MannequinVariant::Skeleton: AddSkeleton(builder, *this, bones); break;
+        case MannequinVariant::Ship: AddShip(builder, *this); break;
+        case MannequinVariant::Animal: AddAnimal(builder, *this, bones); break;
+        case MannequinVariant::Parasite: AddParasite(builder, *this); break;
+        default: AddDressed(builder, *this, bones);
+    }
+    return builder.Finish(MeshKey(geometry), bones, materials);
+}
+
+engine::Mesh* MannequinShape::GunMesh(const std::string& path) {
+    static engine::Ref<engine::Mesh> cached;
+    if (engine::Mesh* live = cached.Get()) return live;
+    // The barrel runs along -y, out of a fist whose fingers hang down.
+    Builder m;
+    const Color METAL = Color::FromHex("#3A3F4A"), GLOW = Color::FromHex("#7CFF4F");
+    m.Box(0, M::SLOT_BODY, METAL, {-0.02f, -0.03f, -0.03f}, {0.02f, 0.03f, 0.06f});  // grip in the fist
+    m.Box(0, M::SLOT_BODY, METAL, {-0.025f, -0.2f, 0.02f}, {0.025f, -0.02f, 0.07f});  // barrel
+    m.Box(0, M::SLOT_BODY, GLOW, {-0.018f, -0.23f, 0.028f}, {0.018f, -0.2f, 0.062f});  // emitter
+    cached = static_cast<engine::Mesh*>(engine::Resources::Add(path, m.FinishRigid("Gun")));
+    return cached.Get();
 }

@@ -21,6 +21,9 @@ struct MannequinShape {
     engine::Color skin, shirt, trousers, shoes, hair, belt;
     int hairStyle = 1;  // 0 bald, 1 short, 2 tall, 3 long
     bool longSleeves = false;
+    bool female = false;
+    MannequinOutfit outfit = MannequinOutfit::Casual;
+    int materials = 4;  // 3: the skin slot merged into the clothes
 
     static MannequinShape Resolve(const MannequinLook& look);
 
@@ -32,4 +35,7 @@ struct MannequinShape {
     // The body of `geometry` on these bones: one bone index per vertex, a bind pose per bone,
     // Mannequin::SLOT_COUNT sub-meshes.
     std::unique_ptr<engine::Mesh> BuildMesh(MannequinVariant geometry) const;
+
+    // The alien's pistol, made once and kept in Resources under `path`.
+    static engine::Mesh* GunMesh(const std::string& path);
 };

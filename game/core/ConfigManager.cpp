@@ -2,10 +2,13 @@
 
 #include "engine/serial/Resources.h"
 #include "engine/serial/TypeRegistry.h"
+#include "game/characters/FaceTexture.h"
 
 REGISTER_COMPONENT(ConfigManager);
 
 void ConfigManager::LoadConfigs() { levelList = engine::Resources::Load<LevelList>("Configs/LevelList"); }
+
+void ConfigManager::Awake() { FaceTexture::RegisterAll(); }
 
 void ConfigManager::SerializeFields(engine::Archive& a) {
     a.Field("alienInside", alienInside);
@@ -18,6 +21,7 @@ void ConfigManager::SerializeFields(engine::Archive& a) {
     a.Field("lights", lights);
     a.Field("recuseWater", recuseWater);
     a.Field("broadcastEffect", broadcastEffect);
+    a.Field("configHoldItems", configHoldItems);
     a.Field("shaderAlienInVisitable", shaderAlienInVisitable);
     a.Field("configFaces", configFaces);
     a.Field("humans", humans);

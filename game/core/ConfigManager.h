@@ -8,6 +8,7 @@
 #include "engine/render/AssetRef.h"
 #include "engine/render/Material.h"
 #include "game/core/ConfigFaces.h"
+#include "game/core/HoldItemInfo.h"
 #include "game/core/LevelList.h"
 
 class ConfigManager : public GameLib::SingletonMono<ConfigManager> {
@@ -27,6 +28,7 @@ public:
     GameLib::PrefabRef lights;  // instantiated into every freshly loaded level
     GameLib::PrefabRef recuseWater;
     GameLib::PrefabRef broadcastEffect;
+    std::vector<HoldItemInfo> configHoldItems;  // models of held items, by type
     std::string shaderAlienInVisitable;  // shader of an invisible alien's shell
     ConfigFaces configFaces;
     std::vector<GameLib::PrefabRef> humans;  // rescue points pick one at random
@@ -35,5 +37,7 @@ public:
     // Loads "Configs/LevelList" into levelList (once, at boot).
     static void LoadConfigs();
 
+    // The face textures are drawn by code: they exist before anything reads configFaces.
+    void Awake() override;
     SERIALIZE_FIELDS(ConfigManager, GameLib::SingletonMono<ConfigManager>);
 };

@@ -21,6 +21,8 @@ public:
     // Builds the bodies; called once at hook-up, before SetNormalMode.
     virtual void Init() = 0;
     virtual void SetNormalMode() = 0;
+    // Shell on the scanning layer, inside on the hidden one (nothing for the dead).
+    virtual void SetScanMode() = 0;
     virtual void SetAnim(const std::string& anim) = 0;
     virtual void LookAtPlayer() = 0;
     // A king's lines: the one parameter of the "KingTalkPopup" menu.

@@ -1,13 +1,17 @@
 // The xenoscan program run headless, as a player's machine without a display would run it.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <glm/common.hpp>
 
 #include "engine/render/gl/Image.h"
 
@@ -66,12 +70,56 @@ TEST_F(Program, BootsToTheHomeMenuOverTheLevelAndExitsCleanly) {
     EXPECT_TRUE(fs::exists(dir / "xenoscan.log"));
 }
 
+// The test level loads cleanly beside the main scene and its scripted finger gets to the zap.
+TEST_F(Program, XrayTestLevelPlaysItsDemo) {
+    ASSERT_EQ(Run("--level 'Xray Test' --demo --frames 420"), 0) << Output();
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("XrayTestStage demo: jammed at frame"), std::string::npos) << Output();
+}
+
 TEST_F(Program, ShowcaseRendersEveryFeature) {
     ASSERT_EQ(Run("--scene Showcase --frames 120 --screenshot '" + (dir / "showcase.png").string() + "'"), 0)
         << Output();
     engine::gl::Image shot = engine::gl::LoadImageFile((dir / "showcase.png").string());
     ASSERT_FALSE(shot.IsEmpty());
     EXPECT_NE(Output().find("draw calls"), std::string::npos);
+}
+
+// The phones' API draws the picture desktop GL draws: every shader compiles there, and the
+// two rasterise alike but for rounding at edges.
+TEST_F(Program, ShowcaseOnOpenGlEsMatchesDesktopGl) {
+    std::string common = "--scene Showcase --frames 120 --seed 7 --screenshot '";
+    ASSERT_EQ(Run(common + (dir / "gl.png").string() + "'"), 0) << Output();
+    ASSERT_EQ(Run("--gles " + common + (dir / "es.png").string() + "'"), 0) << Output();
+    EXPECT_NE(Output().find("OpenGL ES 3"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+    engine::gl::Image gl = engine::gl::LoadImageFile((dir / "gl.png").string());
+    engine::gl::Image es = engine::gl::LoadImageFile((dir / "es.png").string());
+    ASSERT_FALSE(gl.IsEmpty());
+    ASSERT_EQ(gl.width, es.width);
+    ASSERT_EQ(gl.height, es.height);
+    int differing = 0;
+    for (int y = 0; y < gl.height; ++y)
+        for (int x = 0; x < gl.width; ++x) {
+            glm::ivec4 d = glm::abs(glm::ivec4(gl.Pixel(x, y)) - glm::ivec4(es.Pixel(x, y)));
+            differing += std::max({d.x, d.y, d.z}) > 8;
+        }
+    EXPECT_LT(double(differing) / (gl.width * gl.height), 0.005) << differing << " pixels differ";
+}
+
+// Frames do not pile up in the driver: a long run holds the memory of a short one (both past
+// the start-up cover, so the same menus are open).
+TEST_F(Program, ResidentMemoryStaysFlatOverALongHeadlessRun) {
+    auto peakOfChildren = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return double(usage.ru_maxrss) / 1024.0;  // the largest child so far, in megabytes
+    };
+    ASSERT_EQ(Run("--frames 400"), 0) << Output();
+    double shortRun = peakOfChildren();
+    ASSERT_EQ(Run("--frames 1200"), 0) << Output();
+    double longRun = peakOfChildren();
+    EXPECT_LT(longRun - shortRun, 5.0) << shortRun << " MB after 400 frames, " << longRun << " MB after 1200";
 }
 
 TEST_F(Program, BadRequestsAreRefusedWithAMessage) {

@@ -92,6 +92,7 @@ public:
     bool king = false;
     int inits = 0;
     int normalModes = 0;
+    int scanModes = 0;
     bool enemyAfterInit = false;  // becomes an enemy only in Init
     std::vector<std::string> anims;
     int lookAtPlayer = 0;
@@ -104,6 +105,7 @@ public:
         if (enemyAfterInit) enemy = true;
     }
     void SetNormalMode() override { ++normalModes; }
+    void SetScanMode() override { ++scanModes; }
     void SetAnim(const std::string& anim) override { anims.push_back(anim); }
     void LookAtPlayer() override { ++lookAtPlayer; }
     std::any KingTalkData() const override { return std::string("king lines"); }

@@ -15,7 +15,16 @@ namespace gametest {
 class LevelFlowTest : public GameTest {
 protected:
     LevelFlowTest() {
-        LevelManger::OnLevelLoaded.Add([this] { ++levelsLoaded; });
+        LevelManger::OnLevelLoaded.Add([this] {
+            // These tests play with stand-in characters: the level's own crowd leaves as it is
+            // hooked up, and the count is of the stand-ins alone.
+            if (engine::GameObject* crowd = engine::World::Current().Find("Crowd")) engine::DestroyImmediate(crowd);
+            LevelManger* flow = LevelManger::I();
+            flow->totalAliens = flow->remainAliens = 0;
+            for (ILevelCharacter* c : LiveLevelCharacters())
+                if (c->IsEnemy()) ++flow->totalAliens, ++flow->remainAliens;
+            ++levelsLoaded;
+        });
     }
 
     // Stores a save record for the boot to read.

@@ -51,7 +51,7 @@ TEST_F(LevelFlowTest, HookUpInitialisesEveryCharacterAndCountsEnemiesAfterInit) 
     }
     EXPECT_EQ(manager->totalAliens, 2);
     EXPECT_EQ(manager->remainAliens, 2);
-    EXPECT_EQ(LevelController::characters.size(), 3u);
+    EXPECT_EQ(LiveLevelCharacters().size(), 3u);
 }
 
 TEST_F(LevelFlowTest, TwoLoadsInOneFrameLoadOneScene) {

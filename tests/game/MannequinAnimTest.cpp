@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/serial/ObjectIO.h"
 #include "game/characters/MannequinBuilder.h"
-#include "game/characters/MannequinFace.h"
 
 using namespace engine;
 using namespace mannequintest;
@@ -21,28 +20,36 @@ constexpr double DT = 1.0 / 60.0;
 
 Vector3 At(const MannequinParts& parts, int bone) { return parts.bones[size_t(bone)]->position(); }
 
-MannequinFace* FaceOf(const MannequinParts& parts) { return parts.animator->GetComponent<MannequinFace>(); }
+// Clips that play once and hold their last pose; every other one loops.
+const std::set<std::string_view> ONE_SHOTS = {"Die", "electic_death", "king_up", "king_down", "draw_gun", "ducking"};
+// Clips that leave the floor on purpose: weightless, or a run between strides.
+const std::set<std::string_view> AIRBORNE = {"floating", "floating_fear", "male_move_run_front"};
 }  // namespace
 
 TEST_F(MannequinTest, ClipsLoadLoopAsNaturalAndAnimateOnlyItsBones) {
     const std::set<std::string_view> bones(Mannequin::BONE_NAMES.begin(), Mannequin::BONE_NAMES.end());
-    for (std::string_view state : Mannequin::STATES) {
-        SCOPED_TRACE(std::string(state));
-        auto* clip = Resources::Load<AnimationClip>(Mannequin::ClipPath(state));
+    for (const Mannequin::State& state : Mannequin::STATES) {
+        SCOPED_TRACE(std::string(state.name));
+        auto* clip = Resources::Load<AnimationClip>(Mannequin::ClipPath(state.clip));
         ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->name(), state);
-        EXPECT_EQ(clip->loop(), state != "Die") << "every clip loops but the death";
+        EXPECT_EQ(clip->name(), state.clip);
+        EXPECT_EQ(clip->loop(), !ONE_SHOTS.count(state.name));
         EXPECT_FALSE(clip->tracks().empty());
         for (const BoneTrack& track : clip->tracks()) EXPECT_TRUE(bones.count(track.bone())) << track.bone();
     }
-    auto* talk = Resources::Load<AnimationClip>("Anim/Talk");
-    ASSERT_FALSE(talk->events().empty());
-    EXPECT_EQ(talk->events().front().functionName, "StartTalking");
-    EXPECT_FLOAT_EQ(talk->events().front().time, 0);
+    // Talking clips start the mouth moving as they begin.
+    for (const char* talking : {"Anim/Talk", "Anim/arguing"}) {
+        auto* clip = Resources::Load<AnimationClip>(talking);
+        ASSERT_FALSE(clip->events().empty()) << talking;
+        EXPECT_EQ(clip->events().front().functionName, "StartTalking");
+        EXPECT_EQ(clip->events().front().intParameter, 1);
+        EXPECT_FLOAT_EQ(clip->events().front().time, 0);
+    }
 
     LogCapture log;
     MannequinParts parts = Make();
-    for (std::string_view state : Mannequin::STATES) EXPECT_TRUE(parts.animator->HasState(state)) << state;
+    for (const Mannequin::State& state : Mannequin::STATES)
+        EXPECT_TRUE(parts.animator->HasState(state.name)) << state.name;
     EXPECT_EQ(parts.animator->GetCurrentStateName(), "Idle");
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << "every clip binds to a bone";
 }
@@ -82,7 +89,8 @@ TEST_F(MannequinTest, ClipsStrikeTheirPoses) {
 TEST_F(MannequinTest, EveryClipKeepsTheBodyOnTheFloor) {
     for (uint32_t seed : {0u, 21u}) {
         MannequinParts parts = Make(Look(MannequinVariant::Human, seed));
-        for (std::string_view state : Mannequin::STATES)
+        for (const Mannequin::State& entry : Mannequin::STATES) {
+            std::string_view state = entry.name;
             for (int step = 0; step <= 8; ++step) {
                 float t = float(step) / 8;
                 parts.animator->Play(state, -1, t);
@@ -90,66 +98,10 @@ TEST_F(MannequinTest, EveryClipKeepsTheBodyOnTheFloor) {
                 std::vector<Vector3> world = Skinned(*parts.body);
                 float lowest = std::ranges::min(world, {}, &Vector3::y).y;
                 EXPECT_GT(lowest, -0.03f) << state << " at " << t << " sinks into the floor";
-                EXPECT_LT(lowest, 0.06f) << state << " at " << t << " floats";
+                if (!AIRBORNE.count(state)) EXPECT_LT(lowest, 0.06f) << state << " at " << t << " floats";
             }
+        }
     }
-}
-
-TEST_F(MannequinTest, TalkingMovesTheMouthUntilTheTalkStateEnds) {
-    LogCapture log;
-    MannequinParts parts = Make();
-    MannequinFace& face = *FaceOf(parts);
-    engine.Run(1, DT);
-    parts.animator->Play("Talk");
-    std::set<std::string> mouths;
-    for (int i = 0; i < 40; ++i) {
-        engine.Run(1, DT);
-        mouths.insert(std::string(face.Shown(Mannequin::SLOT_MOUTH)));
-    }
-    EXPECT_TRUE(face.isTalking());
-    EXPECT_EQ(mouths, (std::set<std::string>{"MouthOpenHappy", "MouthSmile"}));
-    EXPECT_FALSE(log.Contains("no receiver"));
-
-    parts.animator->Play("Idle");
-    engine.Run(2, DT);
-    EXPECT_FALSE(face.isTalking());
-    EXPECT_EQ(face.Shown(Mannequin::SLOT_MOUTH), "MouthSmile");
-}
-
-TEST_F(MannequinTest, FaceBlinksBrieflyAndReactsToDeathAndFright) {
-    MannequinParts parts = Make();
-    MannequinFace& face = *FaceOf(parts);
-    int closedFrames = 0, longestClosed = 0, run = 0;
-    for (int i = 0; i < 600; ++i) {
-        engine.Run(1, DT);
-        bool closed = face.Shown(Mannequin::SLOT_EYES) == "EyeClosed";
-        closedFrames += closed;
-        run = closed ? run + 1 : 0;
-        longestClosed = std::max(longestClosed, run);
-    }
-    EXPECT_GE(closedFrames, 2 * 7) << "at least two blinks in ten seconds";
-    EXPECT_LE(longestClosed, int(MannequinFace::BLINK_SECONDS / DT) + 1);
-
-    struct Case {
-        const char* state;
-        std::string_view eyes, mouth;
-    };
-    for (const Case& c : {Case{"Die", "EyeZapped", "MouthOpenSad"}, Case{"Scared", "EyeShocked", "MouthOpenSad"}}) {
-        parts.animator->Play(c.state);
-        engine.Run(1, DT);
-        EXPECT_EQ(face.Shown(Mannequin::SLOT_EYES), c.eyes) << c.state;
-        EXPECT_EQ(face.Shown(Mannequin::SLOT_MOUTH), c.mouth) << c.state;
-    }
-
-    // A skeleton keeps its empty sockets whatever happens.
-    MannequinParts skeleton = Make(Look(MannequinVariant::Skeleton), -1, "Bones");
-    skeleton.animator->Play("Die");
-    std::set<std::string> shown;
-    for (int i = 0; i < 600; ++i) {
-        engine.Run(1, DT);
-        shown.insert(std::string(FaceOf(skeleton)->Shown(Mannequin::SLOT_EYES)));
-    }
-    EXPECT_EQ(shown, std::set<std::string>{"EyeSockets"});
 }
 
 TEST_F(MannequinTest, BuilderPlacesMannequinsFromSceneFiles) {
@@ -168,7 +120,6 @@ TEST_F(MannequinTest, BuilderPlacesMannequinsFromSceneFiles) {
     ASSERT_NE(inside, nullptr);
     EXPECT_EQ(inside->gameObject()->layer(), 12);
     EXPECT_EQ(king->GetComponent<Animator>()->GetCurrentStateName(), "Dance");
-    EXPECT_NE(king->GetComponent<MannequinFace>(), nullptr);
 
     Json written = ObjectIO::WriteObject(*king);
     auto fields =

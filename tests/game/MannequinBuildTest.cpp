@@ -16,7 +16,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/Conventions.h"
 #include "game/characters/FaceTexture.h"
-#include "game/characters/MannequinFace.h"
 
 using namespace engine;
 using namespace mannequintest;
@@ -55,8 +54,9 @@ int SlotOf(const Mesh& mesh, size_t triangle) {
     return -1;
 }
 
-const MannequinVariant ALL_VARIANTS[] = {MannequinVariant::Human, MannequinVariant::Alien, MannequinVariant::Skeleton,
-                                         MannequinVariant::King};
+const MannequinVariant ALL_VARIANTS[] = {MannequinVariant::Human, MannequinVariant::Alien,     MannequinVariant::Skeleton,
+                                         MannequinVariant::King,  MannequinVariant::AlienKing, MannequinVariant::Ship,
+                                         MannequinVariant::Animal, MannequinVariant::Parasite};
 
 }  // namespace
 
@@ -144,7 +144,7 @@ TEST_F(MannequinTest, PartsAreClosedOutwardAndFacePartsFaceForward) {
             const Vector3& b = mesh.vertices[mesh.triangles[t * 3 + 1]];
             const Vector3& c = mesh.vertices[mesh.triangles[t * 3 + 2]];
             int slot = SlotOf(mesh, t);
-            if (slot >= Mannequin::SLOT_EYES) {
+            if (slot >= Mannequin::SLOT_MOUTH) {
                 ++faceTriangles[slot];
                 EXPECT_TRUE(ApproxEqual(gl::FaceNormal(a, b, c), Vector3(0, 0, 1), 1e-4f)) << "face slot " << slot;
                 continue;
@@ -158,7 +158,7 @@ TEST_F(MannequinTest, PartsAreClosedOutwardAndFacePartsFaceForward) {
                 ++edges[g][{std::min(u, w), std::max(u, w)}];
             }
         }
-        for (int slot = Mannequin::SLOT_EYES; slot < Mannequin::SLOT_COUNT; ++slot) EXPECT_EQ(faceTriangles[slot], 2);
+        for (int slot = Mannequin::SLOT_MOUTH; slot < Mannequin::SLOT_COUNT; ++slot) EXPECT_EQ(faceTriangles[slot], 2);
         for (const auto& [g, v] : volume) {
             bool closed = std::ranges::all_of(edges[g], [](const auto& e) { return e.second % 2 == 0; });
             EXPECT_TRUE(closed) << "part " << g;
@@ -183,12 +183,12 @@ TEST_F(MannequinTest, SkinningAtRestReproducesTheModelWhereverItStands) {
 TEST_F(MannequinTest, SlotsHoldBodySkinAndTheVariantsFace) {
     struct Case {
         MannequinVariant variant;
-        std::string_view eyes, nose, mouth;
+        std::string_view eyes, mouth;
     };
-    for (const Case& c : {Case{MannequinVariant::Human, "EyeOpen", "NoseStandard", "MouthSmile"},
-                          Case{MannequinVariant::Alien, "EyeAlien", "NoseStandard", "MouthGrin"},
-                          Case{MannequinVariant::Skeleton, "EyeSockets", "NoseSkull", "MouthTeeth"},
-                          Case{MannequinVariant::King, "EyeSmugCat", "NoseStandard", "MouthSmugCat"}}) {
+    for (const Case& c : {Case{MannequinVariant::Human, "EyeOpen", "MouthSmile"},
+                          Case{MannequinVariant::Alien, "EyeAlien", "MouthGrin"},
+                          Case{MannequinVariant::Skeleton, "EyeSockets", "MouthTeeth"},
+                          Case{MannequinVariant::King, "EyeSmugCat", "MouthSmugCat"}}) {
         MannequinParts parts = Make(Look(c.variant));
         std::vector<Material*> materials = parts.body->sharedMaterials();
         ASSERT_EQ(materials.size(), size_t(Mannequin::SLOT_COUNT));
@@ -196,32 +196,30 @@ TEST_F(MannequinTest, SlotsHoldBodySkinAndTheVariantsFace) {
         EXPECT_EQ(materials[Mannequin::SLOT_BODY]->resourcePath(), "Materials/MannequinBody");
         EXPECT_EQ(materials[Mannequin::SLOT_SKIN]->resourcePath(), "Materials/MannequinSkin");
         EXPECT_EQ(materials[Mannequin::SLOT_EYES], FaceTexture::Material(c.eyes));
-        EXPECT_EQ(materials[Mannequin::SLOT_NOSE], FaceTexture::Material(c.nose));
         EXPECT_EQ(materials[Mannequin::SLOT_MOUTH], FaceTexture::Material(c.mouth));
         EXPECT_EQ(materials[Mannequin::SLOT_EYES]->shaderName(), "Transparent");
     }
 }
 
-TEST_F(MannequinTest, FaceSlotsSwapWithoutTouchingTheOthers) {
-    MannequinParts parts = Make();
-    auto* face = parts.body->gameObject()->parent()->GetComponent<MannequinFace>();
-    ASSERT_NE(face, nullptr);
-    std::vector<Material*> before = parts.body->sharedMaterials();
-    face->SetEyes("EyeShocked");
-    face->SetMouth("MouthOpenSad");
-    std::vector<Material*> after = parts.body->sharedMaterials();
-    EXPECT_EQ(face->Shown(Mannequin::SLOT_EYES), "EyeShocked");
-    EXPECT_EQ(face->Shown(Mannequin::SLOT_MOUTH), "MouthOpenSad");
-    EXPECT_EQ(after[Mannequin::SLOT_BODY], before[Mannequin::SLOT_BODY]);
-    EXPECT_EQ(after[Mannequin::SLOT_SKIN], before[Mannequin::SLOT_SKIN]);
-    EXPECT_EQ(after[Mannequin::SLOT_NOSE], before[Mannequin::SLOT_NOSE]);
+// A three-material body keeps every triangle: the skin joins the clothes, the face moves up a slot.
+TEST_F(MannequinTest, ThreeMaterialBodyMergesTheSkinIntoTheClothes) {
+    MannequinLook look = Look(MannequinVariant::Human, 4);
+    const Mesh& four = *Mannequin::MeshFor(look);
+    look.materials = 3;
+    MannequinParts parts = Make(look);
+    const Mesh& three = *parts.body->sharedMesh();
+    ASSERT_EQ(three.subMeshCount(), 3);
+    EXPECT_EQ(three.triangles.size(), four.triangles.size());
+    EXPECT_EQ(three.subMeshes[0].indexCount, four.subMeshes[0].indexCount + four.subMeshes[1].indexCount);
+    std::vector<Material*> materials = parts.body->sharedMaterials();
+    ASSERT_EQ(materials.size(), 3u);
+    EXPECT_EQ(materials[size_t(Mannequin::FaceSlot(3, Mannequin::SLOT_MOUTH))], FaceTexture::Material("MouthSmile"));
+    EXPECT_EQ(materials[size_t(Mannequin::FaceSlot(3, Mannequin::SLOT_EYES))], FaceTexture::Material("EyeOpen"));
 
     LogCapture log;
-    face->SetEyes("MouthGrin");  // a mouth in the eyes slot
-    face->SetNose("NoSuchNose");
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
-    EXPECT_EQ(face->Shown(Mannequin::SLOT_EYES), "EyeShocked");
-    EXPECT_EQ(face->Shown(Mannequin::SLOT_NOSE), "NoseStandard");
+    look.materials = 7;
+    EXPECT_EQ(Mannequin::MeshFor(look)->subMeshCount(), 4);
+    EXPECT_TRUE(log.Contains("7 materials"));
 }
 
 TEST_F(MannequinTest, FacePartsAreDrawnShapesOnClearBackgrounds) {
@@ -363,4 +361,41 @@ TEST_F(MannequinTest, InsideSkeletonFollowsTheSameBonesOnItsLayer) {
     MannequinParts none = Make({}, 40);
     EXPECT_EQ(none.inside, nullptr);
     EXPECT_TRUE(log.Contains("inside layer 40"));
+}
+
+TEST_F(MannequinTest, OutfitsAndCreaturesTakeTheirShapes) {
+    auto colourOf = [](const Mesh& m, int bone) {
+        for (size_t v = 0; v < m.vertices.size(); ++v)
+            if (m.boneIndices[v] == bone) return m.colors[v];
+        return Color{};
+    };
+    MannequinLook dress = Look(MannequinVariant::Human, 6);
+    dress.female = true;
+    dress.outfit = MannequinOutfit::Dress;
+    const Mesh& woman = *Mannequin::MeshFor(dress);
+    EXPECT_EQ(colourOf(woman, Mannequin::LOWER_LEG_L), colourOf(woman, Mannequin::HAND_R)) << "bare legs";
+    EXPECT_GT(BoneExtent(woman, Mannequin::HIPS).second.x - BoneExtent(woman, Mannequin::HIPS).first.x,
+              BoneExtent(*Mannequin::MeshFor(Look(MannequinVariant::Human, 6)), Mannequin::HIPS).second.x * 2.2f)
+        << "the skirt flares past the hips";
+
+    MannequinLook suit = Look(MannequinVariant::Human, 6);
+    suit.outfit = MannequinOutfit::Suit;
+    const Mesh& man = *Mannequin::MeshFor(suit);
+    EXPECT_EQ(colourOf(man, Mannequin::LOWER_ARM_R), colourOf(man, Mannequin::SPINE)) << "long sleeves";
+
+    // The dog stands on all fours with its head ahead of its hips; the saucer is wide and flat.
+    const Mesh& dog = *Mannequin::MeshFor(Look(MannequinVariant::Animal));
+    EXPECT_GT(BoneExtent(dog, Mannequin::HEAD).first.z, BoneExtent(dog, Mannequin::HIPS).second.z + 0.3f);
+    EXPECT_LT(BoneExtent(dog, Mannequin::HEAD).second.y, 1.0f);
+    EXPECT_NEAR(BoneExtent(dog, Mannequin::FOOT_L).first.y, 0, 1e-4);
+    auto [shipLo, shipHi] = BoneExtent(*Mannequin::MeshFor(Look(MannequinVariant::Ship)), Mannequin::HIPS);
+    EXPECT_GT(shipHi.x - shipLo.x, 2 * (shipHi.y - shipLo.y));
+
+    MannequinLook armed = Look(MannequinVariant::Alien);
+    armed.gun = true;
+    MannequinParts alien = Make(armed);
+    ASSERT_NE(alien.gun, nullptr);
+    EXPECT_EQ(alien.gun->name, "Gun");
+    EXPECT_FALSE(alien.gun->activeSelf());
+    EXPECT_EQ(alien.gun->transform()->parent(), alien.bones[Mannequin::FINGER_R]);
 }

@@ -1,0 +1,5 @@
+#include "game/characters/AlienPod.h"
+
+#include "engine/serial/TypeRegistry.h"
+
+REGISTER_COMPONENT(AlienPod);

@@ -1,0 +1,12 @@
+#pragma once
+// What the tutorial tells the input: the step it shows (-1 when none has run; 0 move the
+// scanner, 1 tap the tool switch, 2 zap) and whether it is on screen. The tutorial sets both.
+struct TutorialSteps {
+    static constexpr int NONE = -1;
+    static constexpr int MOVE_SCANNER = 0;
+    static constexpr int SWITCH_TOOL = 1;
+    static constexpr int ZAP = 2;
+
+    static inline int stepIndex = NONE;
+    static inline bool isShow = false;
+};
