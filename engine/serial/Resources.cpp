@@ -176,6 +176,7 @@ void Resources::UnloadAll() {
 }
 
 size_t Resources::UnloadUnusedAssets() {
+    ENGINE_ASSERT_MAIN_THREAD("Resources::UnloadUnusedAssets");
     Cache& c = C();
     size_t freed = 0;
     // An asset that goes releases what it held (a material its texture): repeat until stable.
