@@ -94,7 +94,7 @@ void Canvas::UpdateLayout() {
         return;
     }
     float scale = scaleFactor();
-    Vector2 screen(float(Screen::width()), float(Screen::height()));
+    Vector2 screen{float(Screen::width()), float(Screen::height())};
     Vector2 size = screen / scale, centre = screen * 0.5f;
     if (rect->anchorMin() != Vector2(0, 0) || rect->anchorMax() != Vector2(0, 0) || rect->pivot() != Vector2(0.5f, 0.5f) ||
         rect->sizeDelta() != size || rect->anchoredPosition() != centre) {
