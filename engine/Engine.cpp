@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -22,6 +23,7 @@ Engine* g_engine = nullptr;
 }
 
 Engine::Engine() : _previous(g_engine) {
+    detail::SetMainThread();
     Time::Reset();
     SceneManager::Reset();
     Physics::ResetSettings();
@@ -34,6 +36,7 @@ Engine::Engine() : _previous(g_engine) {
 Engine::~Engine() {
     EndGraphics();
     _world.UnloadAll();  // while this engine is still current for the components' callbacks
+    MainThreadQueue::Instance().Discard();  // jobs posted for this world
     g_engine = _previous;
 }
 
@@ -44,6 +47,7 @@ Engine& Engine::Current() {
 
 // The frame, top to bottom. What a phase adds (objects, routines, tweens) starts next frame.
 void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
+    World::FrameScope frame(_world);
     Time::BeginFrame(unscaledDt);
     _world.routines().SetClock(Time::frameCount(), Time::timeAsDouble(), Time::unscaledTimeAsDouble());
     _events.assign(events.begin(), events.end());
@@ -52,6 +56,7 @@ void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
         _events.insert(_events.end(), scripted.begin(), scripted.end());
     }
     Input::BeginFrame(_events);
+    MainThreadQueue::Instance().Drain();  // what other threads posted, before the frame reads any state
     SceneManager::ProcessPending();
     _world.RunStarts();
     EventSystem::Process();  // UI clicks, before any Update reads the finger
@@ -64,6 +69,9 @@ void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
     _world.RunUpdate();
     _world.RunRoutines();
     _tweens.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    _world.RunAnimationUpdate();
+    _world.RunParticleUpdate();
+    _world.RunAudioUpdate();
     _world.RunLateUpdate();
     _world.FlushDestroyed();
 }

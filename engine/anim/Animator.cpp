@@ -63,7 +63,7 @@ void Animator::SerializeFields(Archive& archive) {
     archive.Field("speed", speed);
 }
 
-void Animator::Update() { Advance(Time::deltaTime()); }
+void Animator::AnimationUpdate() { Advance(Time::deltaTime()); }
 
 // ---- binding ------------------------------------------------------------------------------
 

@@ -93,7 +93,7 @@ void AudioSource::OnEnable() {
     if (playOnAwake && GetClip()) Play();
 }
 
-void AudioSource::Update() {
+void AudioSource::AudioUpdate() {
     ApplyVolume();
     DropEnded();
     if (_main.active && !Sounding(_main)) _main = Sound{};

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/MainThread.h"
+
 namespace engine {
 
 struct EventHandle {
@@ -38,11 +40,13 @@ public:
     }
 
     EventHandle Add(Handler handler) {
+        ENGINE_ASSERT_MAIN_THREAD("Event::Add");
         EventHandle h{++_nextId};
         _handlers.push_back({h.id, std::move(handler)});
         return h;
     }
     void Remove(EventHandle handle) {
+        ENGINE_ASSERT_MAIN_THREAD("Event::Remove");
         for (auto& entry : _handlers)
             if (entry.id == handle.id) entry.id = 0;
         if (_invoking == 0) Compact();
@@ -57,6 +61,7 @@ public:
         return true;
     }
     void Invoke(Args... args) {
+        ENGINE_ASSERT_MAIN_THREAD("Event::Invoke");
         if (_handlers.empty()) return;
         std::shared_ptr<const bool> alive = LifetimeToken();
         ++_invoking;

@@ -22,6 +22,7 @@ Registry& TheRegistry() {
 }  // namespace
 
 Object::Object() {
+    ENGINE_ASSERT_MAIN_THREAD("object creation (Object::Object)");
     Registry& r = TheRegistry();
     uint32_t index;
     if (!r.freeList.empty()) {
@@ -41,6 +42,7 @@ Object::Object() {
 }
 
 Object::~Object() {
+    ENGINE_ASSERT_MAIN_THREAD("object destruction (Object::~Object)");
     Registry& r = TheRegistry();
     Slot& slot = r.slots[_id.index];
     assert(slot.object == this);

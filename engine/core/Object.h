@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/MainThread.h"
+
 namespace engine {
 
 // Slot index plus generation: a freed slot gets a new generation, so a stale id never
@@ -47,6 +49,7 @@ extern uint32_t g_objectSlotCount;
 }  // namespace detail
 
 inline Object* Object::Find(ObjectId id) {
+    ENGINE_ASSERT_MAIN_THREAD("Ref resolution (Object::Find)");
     if (id.index >= detail::g_objectSlotCount) return nullptr;
     const detail::ObjectSlot& slot = detail::g_objectSlots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;

@@ -155,7 +155,7 @@ void ParticleSystem::OnEnable() {
     if (main.playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::ParticleUpdate() { Simulate(Time::deltaTime()); }
 
 float ParticleSystem::Random01() {
     if (_random == 0) {

@@ -91,6 +91,7 @@ std::optional<Json> Resources::LoadJson(std::string_view resourcePath) {
 }
 
 const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
+    ENGINE_ASSERT_MAIN_THREAD("Resources::LoadPrefab");
     Cache& c = C();
     if (auto it = c.prefabs.find(resourcePath); it != c.prefabs.end()) return it->second.get();
     if (c.failed.count(resourcePath)) return nullptr;
@@ -107,6 +108,7 @@ const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
 }
 
 Asset* Resources::LoadAsset(std::string_view resourcePath) {
+    ENGINE_ASSERT_MAIN_THREAD("Resources::Load");
     Cache& c = C();
     if (auto it = c.assets.find(resourcePath); it != c.assets.end()) return it->second.get();
     if (c.failed.count(resourcePath)) return nullptr;

@@ -68,6 +68,7 @@ TweenManager::Slot& TweenManager::Acquire() {
 
 Tween TweenManager::Start(const Stepper& stepper, float duration, TweenTarget target, AnyAccessor accessor,
                           std::span<const Vector3> points) {
+    ENGINE_ASSERT_MAIN_THREAD("TweenManager::Start");
     Slot& slot = Acquire();
     slot.state = State::Live;
     slot.stepper = stepper;
@@ -208,6 +209,7 @@ bool TweenManager::Begin(Slot& slot, Object*& owner, float& dt) {
 }
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
+    ENGINE_ASSERT_MAIN_THREAD("TweenManager::Update");
     if (_depth > 0) {
         Log::Error("TweenManager::Update called from inside a tween callback; ignored");
         return;
@@ -301,6 +303,7 @@ void TweenManager::Compact() {
 
 template <class Match>
 int TweenManager::KillWhere(Match match, bool complete) {
+    ENGINE_ASSERT_MAIN_THREAD("TweenManager::Kill");
     Busy busy(_depth);
     int killed = 0;
     size_t count = _active.size();  // not the tweens that callbacks start meanwhile

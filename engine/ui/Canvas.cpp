@@ -38,10 +38,7 @@ int ModeRank(RenderMode mode) {
 
 Canvas::~Canvas() { std::erase(Canvases().enabled, this); }
 
-void Canvas::Awake() {
-    // As in Unity, a canvas makes its object a UI object.
-    if (!RectTransformOf(gameObject())) gameObject()->ReplaceTransform<RectTransform>();
-}
+void Canvas::Awake() { RequireRectTransform(*this); }
 
 void Canvas::OnEnable() {
     Registry& registry = Canvases();
