@@ -56,11 +56,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    return path.empty() || s.file;
 }
 
 void Log::SetConsoleLevel(LogLevel level) {

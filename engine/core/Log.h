@@ -28,8 +28,9 @@ void Error(fmt::format_string<Args...> fmt, Args&&... args) {
     Write(LogLevel::Error, fmt::format(fmt, std::forward<Args>(args)...));
 }
 
-// Appends every later line to this file (created if missing). Empty path closes it.
-void SetFile(const std::string& path);
+// Appends every later line to this file (created if missing). Empty path closes it. False
+// when the file cannot be opened: lines then go to the console only.
+bool SetFile(const std::string& path);
 // Lines below this level are not printed to the console (they still reach file and hook).
 void SetConsoleLevel(LogLevel level);
 

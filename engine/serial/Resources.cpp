@@ -87,12 +87,25 @@ std::string Resources::FilePath(std::string_view resourcePath, std::string_view 
     return (fs::path(root()) / (std::string(resourcePath) + std::string(extension))).string();
 }
 
+bool Resources::IsInside(std::string_view resourcePath) {
+    const fs::path path(resourcePath);
+    if (resourcePath.empty() || path.has_root_name() || path.has_root_directory()) return false;
+    for (const fs::path& part : path)
+        if (part == "..") return false;
+    return true;
+}
+
 bool Resources::Exists(std::string_view resourcePath, std::string_view extension) {
+    if (!IsInside(resourcePath)) return false;
     std::error_code ec;
     return fs::is_regular_file(FilePath(resourcePath, extension), ec);
 }
 
 std::optional<Json> Resources::LoadJson(std::string_view resourcePath) {
+    if (!IsInside(resourcePath)) {
+        Log::Error("resource '{}' is refused: the path leaves the resource folder", resourcePath);
+        return std::nullopt;
+    }
     std::string file = FilePath(resourcePath);
     std::ifstream in(file);
     if (!in) {

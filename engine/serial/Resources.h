@@ -22,6 +22,9 @@ public:
     static const std::string& root();
     static std::string FilePath(std::string_view resourcePath, std::string_view extension = ".json");
     static bool Exists(std::string_view resourcePath, std::string_view extension = ".json");
+    // A resource path stays inside the folder: relative, without "..". Every load refuses
+    // any other (scene and level names come from files and the command line).
+    static bool IsInside(std::string_view resourcePath);
 
     // Parsed JSON of a resource file (not cached); errors logged.
     static std::optional<Json> LoadJson(std::string_view resourcePath);

@@ -131,9 +131,38 @@ TEST_F(Program, BadRequestsAreRefusedWithAMessage) {
         {"--scene Nowhere", "no scene named 'Nowhere'"},
         {"--frames 5 --screenshot x.png@9", "past the last frame"},
         {"--frames -3", "--frames"},
+        {"--size 540x960junk", "--size: expected WxH"},
+        {"--size x960", "--size: expected WxH"},
+        {"--fixed-dt nan", "--fixed-dt: expected a positive number"},
+        {"--fixed-dt inf", "--fixed-dt: expected a positive number"},
+        {"--fixed-dt 0.1s", "--fixed-dt: expected a positive number"},
+        {"--seed 18446744073709551616", "--seed: expected an integer from 0 to 2^64-1"},
+        {"--seed -1", "--seed: expected an integer"},
+        {"--screenshot @3", "--screenshot: expected a file name before @"},
+        {"--screenshot x.png@3x", "--screenshot: expected FILE or FILE@K"},
+        {"--level ../Scenes/MainScene", "leaves the resource folder"},
+        {"--scene /etc/hostname", "leaves the resource folder"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Run(c.args), 0) << c.args;
         EXPECT_NE(Output().find(c.message), std::string::npos) << c.args << ": " << Output();
     }
+}
+
+TEST_F(Program, FlagsAtTheEdgesOfTheirRangesAreTaken) {
+    EXPECT_EQ(Run("--frames 2 --seed 18446744073709551615 --fixed-dt 0.02 --size 320X480"), 0) << Output();
+}
+
+TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    for (const std::string& target : {std::string("/dev/full"), (dir / "no-such-folder" / "shot.png").string()}) {
+        EXPECT_EQ(Run("--frames 2 --screenshot '" + target + "'"), 1) << target;
+        EXPECT_NE(Output().find("cannot write the screenshot"), std::string::npos) << Output();
+        EXPECT_EQ(Output().find("written to"), std::string::npos) << Output();
+    }
+}
+
+TEST_F(Program, ALogFileThatCannotBeOpenedIsAWarningOnTheConsole) {
+    fs::create_directory(dir / "xenoscan.log");
+    ASSERT_EQ(Run("--frames 2"), 0) << Output();
+    EXPECT_NE(Output().find("[warning] cannot open the log file"), std::string::npos) << Output();
 }
