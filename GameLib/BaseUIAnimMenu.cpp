@@ -9,8 +9,7 @@
 
 namespace GameLib {
 
-void BaseUIAnimMenu::Serialize(engine::Archive& a) {
-    BaseUIMenu::Serialize(a);
+void BaseUIAnimMenu::SerializeFields(engine::Archive& a) {
     a.Field("scaleList", scaleList);
     a.Field("_animDuration", _animDuration);
 }

@@ -20,7 +20,7 @@ public:
     // stays open: the callback decides.
     virtual void Hide(std::function<void()> callback);
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(BaseUIAnimMenu, BaseUIMenu);
 
 protected:
     void RunScaleAnim(float scale, engine::Ease ease);

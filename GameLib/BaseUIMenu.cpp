@@ -8,7 +8,7 @@ namespace GameLib {
 
 void BaseUIMenu::Pop() { UIManager::PopSelf(this, false); }
 
-void BaseUIMenu::Serialize(engine::Archive& a) {
+void BaseUIMenu::SerializeFields(engine::Archive& a) {
     engine::EnumField(a, "_UILayer", _UILayer, {eUILayer::Background, eUILayer::Menu, eUILayer::Popup, eUILayer::Top});
     a.Field("_Unique", _Unique);
     a.Field("_canDestroy", _canDestroy);

@@ -29,7 +29,7 @@ public:
     // The back-key action.
     virtual void HandleSafeChoice() {}
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(BaseUIMenu, BaseUIComp);
 
 protected:
     eUILayer _UILayer = eUILayer::Menu;

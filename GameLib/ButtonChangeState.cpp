@@ -42,7 +42,7 @@ void ButtonChangeState::RemoveAllEventButton() {
     if (engine::Button* b = button.Get()) b->onClick.RemoveAllListeners();
 }
 
-void ButtonChangeState::Serialize(engine::Archive& a) {
+void ButtonChangeState::SerializeFields(engine::Archive& a) {
     a.Field("onSprite", onSprite);
     a.Field("offSprite", offSprite);
     a.Field("onShowGO", onShowGO);

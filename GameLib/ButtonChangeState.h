@@ -31,7 +31,7 @@ public:
     void RemoveEventButton(engine::EventHandle action);
     void RemoveAllEventButton();
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(ButtonChangeState, engine::Component);
 };
 
 }  // namespace GameLib

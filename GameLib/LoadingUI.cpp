@@ -20,8 +20,7 @@ LoadingUI* LoadingUI::I() {
     return built;
 }
 
-void LoadingUI::Serialize(engine::Archive& a) {
-    BaseUIMenu::Serialize(a);
+void LoadingUI::SerializeFields(engine::Archive& a) {
     a.Field("canvasGroup", canvasGroup);
 }
 

@@ -24,7 +24,7 @@ public:
     // Fades out over 0.3 s (unscaled), then closes.
     void Hide();
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LoadingUI, BaseUIMenu);
 
 private:
     void SetAlpha(float alpha);

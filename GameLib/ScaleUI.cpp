@@ -19,7 +19,7 @@ void ScaleUI::Start() {
     scaler->matchWidthOrHeight = ratio;
 }
 
-void ScaleUI::Serialize(engine::Archive& a) {
+void ScaleUI::SerializeFields(engine::Archive& a) {
     a.Field("baseWidth", baseWidth);
     a.Field("baseHeight", baseHeight);
     a.Field("ratio", ratio);

@@ -12,7 +12,7 @@ public:
     float ratio = 0;  // the match given to the scaler (1 = height, 0 = width)
 
     void Start() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(ScaleUI, engine::Component);
 };
 
 }  // namespace GameLib

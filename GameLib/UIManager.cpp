@@ -128,7 +128,7 @@ void UIManager::OnDestroy() {
     s.opened.assign(UI_LAYER_COUNT, {});
 }
 
-void UIManager::Serialize(engine::Archive& a) {
+void UIManager::SerializeFields(engine::Archive& a) {
     a.Field("loadingScreen", loadingScreen);
     a.Field("showHideBannerController", showHideBannerController);
 }

@@ -99,7 +99,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(UIManager, SingletonMono<UIManager>);
 
 private:
     struct State;

@@ -16,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/gl/FramePacer.h"
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/serial/Resources.h"
@@ -30,13 +31,22 @@ fs::path DefaultDataDir() {
     return fs::current_path() / "xenoscan-data";
 }
 
-void LogFrameStatistics(std::vector<double> seconds) {
-    if (seconds.empty()) return;
+// Milliseconds at quantile q of `seconds` (sorted here).
+double Quantile(std::vector<double>& seconds, double q) {
     std::sort(seconds.begin(), seconds.end());
-    auto at = [&](double q) { return seconds[std::min(seconds.size() - 1, size_t(q * double(seconds.size())))] * 1e3; };
+    return seconds[std::min(seconds.size() - 1, size_t(q * double(seconds.size())))] * 1e3;
+}
+
+// Completed frames (the work plus the wait for the GPU to finish the frame two back), beside
+// the CPU work alone.
+void LogFrameStatistics(std::vector<double> completed, std::vector<double> work) {
+    if (completed.empty()) return;
     const engine::gl::FrameStats& last = engine::gl::FrameStats::Last();
-    engine::Log::Info("{} frames: work p50 {:.2f} ms, p99 {:.2f} ms; last frame {} draw calls, {} triangles",
-                      seconds.size(), at(0.5), at(0.99), last.drawCalls, last.triangles);
+    engine::Log::Info(
+        "{} frames: completed p50 {:.2f} ms, p99 {:.2f} ms; work p50 {:.2f} ms, p99 {:.2f} ms; last frame {} draw "
+        "calls, {} triangles",
+        completed.size(), Quantile(completed, 0.5), Quantile(completed, 0.99), Quantile(work, 0.5),
+        Quantile(work, 0.99), last.drawCalls, last.triangles);
 }
 
 bool PrepareDataDir(const fs::path& dir) {
@@ -95,7 +105,11 @@ int RunApp(const Options& options) {
     FrameClock clock;
     bool quit = false;
     std::vector<engine::PlatformEvent> events;
-    std::vector<double> workSeconds;  // update + render per frame, for the closing statistics
+    engine::gl::FramePacer pacer;
+    // Per frame, for the closing statistics: update + render, and that plus the wait for the GPU.
+    std::vector<double> workSeconds, completedSeconds;
+    workSeconds.reserve(size_t(std::max(frames, 0)));
+    completedSeconds.reserve(size_t(std::max(frames, 0)));
     int frame = 1;
     while (!quit && (frames < 0 || frame <= frames)) {
         events.clear();
@@ -109,8 +123,11 @@ int RunApp(const Options& options) {
         engine.Step(fixedDt > 0 ? fixedDt : realDt, events);
 
         glm::ivec2 size = platform.DrawableSize();
+        double waited = pacer.WaitForFrameSlot();
         engine.Render(size);
-        workSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count());
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
+        completedSeconds.push_back(elapsed);
+        workSeconds.push_back(elapsed - waited);
         bool lastFrame = quit || frame == frames;
         if (!options.screenshot.empty() &&
             (options.screenshotFrame == frame || (options.screenshotFrame < 0 && lastFrame))) {
@@ -118,10 +135,12 @@ int RunApp(const Options& options) {
             engine::Log::Info("screenshot of frame {} written to {}", frame, options.screenshot);
         }
         platform.SwapBuffers();
-        engine::gl::FrameStats::EndFrame(workSeconds.back());
+        pacer.EndFrame();
+        engine::gl::FrameStats::EndFrame(completedSeconds.back());
         ++frame;
     }
-    LogFrameStatistics(workSeconds);
+    LogFrameStatistics(completedSeconds, workSeconds);
+    pacer.Drain();
     engine.EndGraphics();
     engine::Device::SetPlatform(nullptr);
     engine::PlayerPrefs::Save();

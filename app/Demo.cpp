@@ -12,7 +12,7 @@ class DemoNarrator : public engine::Component {
 public:
     float pauseAt = 1.0f;
 
-    void Serialize(engine::Archive& a) override { a.Field("pauseAt", pauseAt); }
+    SERIALIZE_FIELDS(DemoNarrator, engine::Component) { archive.Field("pauseAt", pauseAt); }
 
     void Start() override {
         engine::Log::Info("[frame {}] demo: '{}' starts; {} children", engine::Time::frameCount(), gameObject()->name,

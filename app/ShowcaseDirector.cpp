@@ -58,20 +58,20 @@ public:
     engine::Vector2 lensOffset{0, 0.02f};  // in viewport units
     float lensDistance = 1;                // in front of the viewing camera
 
-    void Serialize(engine::Archive& a) override {
-        a.Field("ambientLight", ambientLight);
-        a.Field("mannequin", mannequin);
-        a.Field("states", states);
-        a.Field("interval", interval);
-        a.Field("fadeSeconds", fadeSeconds);
-        a.Field("spin", spin);
-        a.Field("spinSpeed", spinSpeed);
-        a.Field("xrayCamera", xrayCamera);
-        a.Field("xraySize", xraySize);
-        a.Field("lens", lens);
-        a.Field("lensBone", lensBone);
-        a.Field("lensOffset", lensOffset);
-        a.Field("lensDistance", lensDistance);
+    SERIALIZE_FIELDS(ShowcaseDirector, engine::Component) {
+        archive.Field("ambientLight", ambientLight);
+        archive.Field("mannequin", mannequin);
+        archive.Field("states", states);
+        archive.Field("interval", interval);
+        archive.Field("fadeSeconds", fadeSeconds);
+        archive.Field("spin", spin);
+        archive.Field("spinSpeed", spinSpeed);
+        archive.Field("xrayCamera", xrayCamera);
+        archive.Field("xraySize", xraySize);
+        archive.Field("lens", lens);
+        archive.Field("lensBone", lensBone);
+        archive.Field("lensOffset", lensOffset);
+        archive.Field("lensDistance", lensDistance);
     }
 
     void Awake() override {

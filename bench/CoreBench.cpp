@@ -23,7 +23,7 @@ class BenchHost : public Component {};
 class Marker : public Component {
 public:
     int value = 0;
-    void Serialize(Archive& a) override { a.Field("value", value); }
+    SERIALIZE_FIELDS(Marker, Component) { archive.Field("value", value); }
 };
 REGISTER_COMPONENT(Marker);
 

@@ -4,15 +4,28 @@
 # always loaded (a static archive would drop the files nothing references by symbol). A layer
 # without sources yet is an INTERFACE library, so the dependency graph is the same from the
 # first commit.
+#
+# Each layer's include root is a directory of the build tree holding one symbolic link, named
+# after the layer's folder, to that folder: "engine/core/Log.h" is found through the engine's
+# root, and a layer sees the roots of the layers it links and no others, so an include of a
+# higher layer fails to compile. Shared layers link with --no-undefined, so a call into a
+# higher layer fails to link.
 function(xenoscan_layer name dir)
+  get_filename_component(folder ${dir} NAME)
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${dir} ${root}/${folder} SYMBOLIC)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
     add_library(${name} SHARED ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${ARGN})
+    if(XENOSCAN_NO_UNDEFINED)
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()

@@ -47,6 +47,7 @@ Engine& Engine::Current() {
 
 // The frame, top to bottom. What a phase adds (objects, routines, tweens) starts next frame.
 void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
+    World::FrameScope frame(_world);
     Time::BeginFrame(unscaledDt);
     _world.routines().SetClock(Time::frameCount(), Time::timeAsDouble(), Time::unscaledTimeAsDouble());
     _events.assign(events.begin(), events.end());
@@ -68,6 +69,9 @@ void Engine::Step(double unscaledDt, std::span<const PlatformEvent> events) {
     _world.RunUpdate();
     _world.RunRoutines();
     _tweens.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    _world.RunAnimationUpdate();
+    _world.RunParticleUpdate();
+    _world.RunAudioUpdate();
     _world.RunLateUpdate();
     _world.FlushDestroyed();
 }

@@ -23,7 +23,7 @@ void AnimationClip::AddEvent(AnimationEvent event) {
     _events.insert(at, std::move(event));
 }
 
-void AnimationClip::Serialize(Archive& archive) {
+void AnimationClip::SerializeFields(Archive& archive) {
     archive.Field("name", _name);
     archive.Field("length", _length);
     archive.Field("loop", _loop);

@@ -34,7 +34,7 @@ public:
     BoneTrack& Track(std::string_view bonePath);
     void AddEvent(AnimationEvent event);
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(AnimationClip, Asset);
     void OnLoaded() override;
 
 private:

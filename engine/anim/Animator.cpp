@@ -57,13 +57,13 @@ void AnimatorState::Serialize(Archive& archive) {
     }
 }
 
-void Animator::Serialize(Archive& archive) {
+void Animator::SerializeFields(Archive& archive) {
     archive.Field("states", states);
     archive.Field("defaultState", defaultState);
     archive.Field("speed", speed);
 }
 
-void Animator::Update() { Advance(Time::deltaTime()); }
+void Animator::AnimationUpdate() { Advance(Time::deltaTime()); }
 
 // ---- binding ------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #pragma once
 // Plays AnimationClips on the bone hierarchy below its object: a list of named states, one
 // playing at a time, cross-fades between them, and animation events sent to the components of
-// its object. Steps in Update by Time::deltaTime(), so the time scale applies.
+// its object. Steps in the frame's animation phase by Time::deltaTime(), so the time scale applies.
 //
 // Scene fields: {"type": "Animator", "states": [{"name": "Idle", "clip": "Anim/Idle",
 // "speed": 1, "loop": true}], "defaultState": "Idle", "speed": 1}. "loop" overrides the clip's
@@ -44,8 +44,8 @@ public:
     std::string defaultState;
     float speed = 1;  // multiplies every state's rate and the cross-fade progress
 
-    void Update() override;
-    void Serialize(Archive& archive) override;
+    void AnimationUpdate() override;
+    SERIALIZE_FIELDS(Animator, Component);
 
     // Only layer -1 or 0 exists. Without a normalised time the state starts from its beginning
     // unless it is already playing (then it goes on); with one (0.5 = the middle) it jumps there.

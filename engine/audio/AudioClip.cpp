@@ -50,7 +50,7 @@ std::unique_ptr<AudioClip> AudioClip::FromDescriptor(const SoundDescriptor& soun
     return clip;
 }
 
-void AudioClip::Serialize(Archive& archive) { _descriptor.Serialize(archive); }
+void AudioClip::SerializeFields(Archive& archive) { _descriptor.Serialize(archive); }
 
 void AudioClip::OnLoaded() { _pcm = Synth::Render(_descriptor); }
 

@@ -34,7 +34,7 @@ public:
     // What a synthesised clip was made from (empty for clips made from samples).
     const SoundDescriptor& descriptor() const { return _descriptor; }
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(AudioClip, Asset);
     void OnLoaded() override;
 
 private:

@@ -93,7 +93,7 @@ void AudioSource::OnEnable() {
     if (playOnAwake && GetClip()) Play();
 }
 
-void AudioSource::Update() {
+void AudioSource::AudioUpdate() {
     ApplyVolume();
     DropEnded();
     if (_main.active && !Sounding(_main)) _main = Sound{};
@@ -101,7 +101,7 @@ void AudioSource::Update() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::Serialize(Archive& archive) {
+void AudioSource::SerializeFields(Archive& archive) {
     archive.Field("clip", clip);
     archive.Field("volume", volume);
     archive.Field("loop", loop);

@@ -18,7 +18,7 @@ class AudioClip;
 class AudioSource : public Component {
 public:
     std::string clip;         // resource path ("Audio/Zap")
-    float volume = 1;         // 0..1; a change reaches what plays at the next Update
+    float volume = 1;         // 0..1; a change reaches what plays in the frame's audio phase
     bool loop = false;        // read when Play starts the clip
     bool playOnAwake = true;  // plays the clip each time the source becomes active and enabled
     bool mute = false;        // like volume 0
@@ -44,9 +44,9 @@ public:
     void PlayOneShot(std::string_view resourcePath, float volumeScale = 1);
 
     void OnEnable() override;
-    void Update() override;
+    void AudioUpdate() override;
     void OnDisable() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(AudioSource, Component);
 
 private:
     // A sound on a mixer channel, or timed on the game clock when nothing is audible.

@@ -1,11 +1,18 @@
 #include "engine/core/Component.h"
 
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/serial/TypeRegistry.h"
 
 namespace engine {
+namespace {
+std::unordered_map<std::type_index, std::string>& TypeNames() {
+    static std::unordered_map<std::type_index, std::string> names;
+    return names;
+}
+}  // namespace
 
 Component::~Component() {
     if (World::HasCurrent()) {
@@ -33,7 +40,12 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-std::string_view Component::TypeName() const { return TypeRegistry::NameOf(*this); }
+std::string_view Component::TypeName() const {
+    auto it = TypeNames().find(typeid(*this));
+    return it == TypeNames().end() ? std::string_view{} : std::string_view(it->second);
+}
+
+void Component::NameType(std::type_index type, std::string name) { TypeNames()[type] = std::move(name); }
 
 Coroutine Component::StartCoroutine(Routine routine) {
     if (!_gameObject->activeInHierarchy()) {

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-GameObject* GameObject::Make(std::string name, Scene* scene, GameObject* parent, bool activeSelf) {
+GameObject* GameObject::Make(std::string name, Scene* scene, GameObject* parent, bool activeSelf,
+                             std::unique_ptr<Transform> transform) {
     std::unique_ptr<GameObject> owned(new GameObject());
     GameObject* g = owned.get();
     g->name = std::move(name);
@@ -16,7 +17,7 @@ GameObject* GameObject::Make(std::string name, Scene* scene, GameObject* parent,
     g->_parent = parent;
     g->_activeSelf = activeSelf;
     g->_activeInHierarchy = activeSelf && (!parent || parent->_activeInHierarchy);
-    g->Attach(std::make_unique<Transform>(), 0);
+    g->Attach(transform ? std::move(transform) : std::make_unique<Transform>(), 0);
     g->_transform = static_cast<Transform*>(g->_components[0].get());
     (parent ? parent->_children : g->_scene->_roots).push_back(std::move(owned));
     return g;
@@ -33,6 +34,13 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (!parent) return Create(std::move(name), static_cast<Scene*>(nullptr));
     return Make(std::move(name), nullptr, parent->gameObject(), true);
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+    World& world = World::Current();
+    Scene* scene = nullptr;
+    if (!parent && !(scene = world.activeScene())) scene = world.CreateScene("Untitled");
+    return Make(std::move(name), scene, parent ? parent->gameObject() : nullptr, true, std::move(transform));
 }
 GameObject::~GameObject() {
     // Children first, then components in reverse (the Transform last).

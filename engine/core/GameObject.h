@@ -18,6 +18,10 @@ public:
     static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
     // Creates an active object under `parent` (local pose identity).
     static GameObject* Create(std::string name, Transform* parent);
+    // The same with `transform` as its Transform (a RectTransform: see CreateUiObject). The
+    // kind is chosen here for good: a Transform is never replaced, so a Transform* stays valid
+    // as long as its object.
+    static GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
     ~GameObject() override;
 
     std::string name;
@@ -44,15 +48,6 @@ public:
     }
     // Used by the serializer's type registry, which only knows the type at run time.
     Component* AddComponent(std::unique_ptr<Component> component, uint8_t callbacks);
-
-    // Replaces the Transform with a subclass (RectTransform), keeping pose and hierarchy.
-    template <class T>
-    T* ReplaceTransform() {
-        auto replacement = std::make_unique<T>();
-        T* raw = replacement.get();
-        SwapTransform(std::move(replacement));
-        return raw;
-    }
 
     template <class T>
     T* GetComponent() const {
@@ -103,8 +98,10 @@ private:
 
     GameObject() = default;
     // No callbacks run for an object made inactive; the reader activates a finished tree.
-    static GameObject* Make(std::string name, Scene* scene, GameObject* parent, bool activeSelf);
+    static GameObject* Make(std::string name, Scene* scene, GameObject* parent, bool activeSelf,
+                            std::unique_ptr<Transform> transform = nullptr);
     void Attach(std::unique_ptr<Component> component, uint8_t callbacks);
+    // Only for the reader, while the tree it builds is asleep and unseen.
     void SwapTransform(std::unique_ptr<Transform> replacement);
     void SetParent(GameObject* parent, int siblingIndex);  // -1 = last
     std::unique_ptr<GameObject> DetachFromOwner();

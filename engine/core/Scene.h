@@ -1,19 +1,21 @@
 #pragma once
-// A loaded scene: its name and its root objects in order.
+// A loaded scene: its name and its root objects in order. A scene is an Object, so a
+// Ref<Scene> kept across frames reads as empty once the scene is unloaded: a scene loaded
+// again under the same name is a different scene, even at the same address.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
 class GameObject;
 
-class Scene {
+class Scene final : public Object {
 public:
     explicit Scene(std::string name) : _name(std::move(name)) {}
-    ~Scene();
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    ~Scene() override;
 
     const std::string& name() const { return _name; }
     bool isLoaded() const { return _loaded; }

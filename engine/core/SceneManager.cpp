@@ -5,8 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/serial/ObjectIO.h"
-#include "engine/serial/Resources.h"
 
 namespace engine {
 namespace {
@@ -20,39 +18,45 @@ std::deque<Pending>& Queue() {
     static std::deque<Pending> queue;
     return queue;
 }
-std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
-}  // namespace
+SceneManager::FileReader& Reader() {
+    static SceneManager::FileReader reader;
+    return reader;
+}
 
-bool SceneManager::SceneExists(const std::string& name) { return Resources::Exists(ScenePath(name)); }
+enum class Unload { AtOnce, AtEndOfFrame };
 
-Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
+Scene* Load(const std::string& name, bool additive, Unload unload) {
     ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadScene");
     World& world = World::Current();
-    std::optional<Json> json = Resources::LoadJson(ScenePath(name));
-    if (!json) return nullptr;
-    std::string file = Resources::FilePath(ScenePath(name));
-    if (!json->is_object() || !json->contains("objects")) {
-        Log::Error("{}: $: expected an object with \"objects\"", file);
-        return nullptr;
-    }
+    std::function<void(Scene&)> placeObjects = Reader().open(name);
+    if (!placeObjects) return nullptr;
     if (!additive) {
         std::vector<Scene*> others;
         for (const auto& s : world.scenes())
             if (s.get() != world.persistentSceneIfAny()) others.push_back(s.get());
-        for (Scene* s : others) world.UnloadScene(s);
+        for (Scene* s : others)
+            if (unload == Unload::AtOnce) world.UnloadScene(s); else world.UnloadSceneAtEndOfFrame(s);
     }
     Scene* scene = world.CreateScene(name);
     if (!additive) world.SetActiveScene(scene);
     try {
-        PlacementOptions where{scene};
-        where.jsonKey = "objects";
-        ObjectIO::ReadObjectsOrThrow((*json)["objects"], file, where);
+        placeObjects(*scene);
     } catch (const std::exception& e) {
         Log::Error("{}", e.what());
         world.UnloadScene(scene);
         return nullptr;
     }
     return scene;
+}
+}  // namespace
+
+void SceneManager::SetFileReader(FileReader reader) { Reader() = std::move(reader); }
+
+bool SceneManager::SceneExists(const std::string& name) { return Reader().exists(name); }
+
+// The caller may be a component of a scene this unloads: its objects go at the end of the frame.
+Scene* SceneManager::LoadScene(const std::string& name, bool additive) {
+    return Load(name, additive, Unload::AtEndOfFrame);
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
@@ -75,7 +79,7 @@ void SceneManager::ProcessPending() {
     due.swap(Queue());
     for (Pending& p : due) {
         if (p.kind == Pending::Load) {
-            LoadScene(p.name, p.additive);
+            Load(p.name, p.additive, Unload::AtOnce);  // between phases: no component is running
         } else if (Scene* s = GetSceneByName(p.name)) {
             World::Current().UnloadScene(s);
         } else {

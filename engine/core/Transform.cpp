@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/serial/Archive.h"
 
 namespace engine {
 
@@ -174,22 +173,5 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) { gameObject()->SetParent(gameObject()->parent(), index); }
 
 void Transform::SetAsLastSibling() { gameObject()->SetParent(gameObject()->parent(), -1); }
-
-void Transform::Serialize(Archive& archive) {
-    Vector3 p = _localPosition, e = localEulerAngles(), s = _localScale;
-    Quaternion q = _localRotation;
-    archive.Field("position", p);
-    // Files may give either an Euler "rotation" in degrees or a quaternion "quaternion".
-    bool hasQuat = archive.Field("quaternion", q);
-    if (!hasQuat) archive.Field("rotation", e);
-    archive.Field("scale", s);
-    if (archive.IsReading()) {
-        _localPosition = p;
-        _localRotation = hasQuat ? glm::normalize(q) : EulerToQuat(e);
-        _localScale = s;
-        _dirty = false;
-        MarkDirty();
-    }
-}
 
 }  // namespace engine

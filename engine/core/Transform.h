@@ -60,7 +60,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Transform, Component);
 
 protected:
     // Called after the local pose changed (RectTransform keeps its layout in step).

@@ -10,8 +10,10 @@
 namespace engine {
 namespace {
 World* g_world = nullptr;
-constexpr int FIXED = 0, UPDATE = 1, LATE = 2;
-constexpr uint8_t LIST_FLAG[3] = {Component::CALL_FIXED_UPDATE, Component::CALL_UPDATE, Component::CALL_LATE_UPDATE};
+constexpr int FIXED = 0, UPDATE = 1, LATE = 2, ANIMATION = 3, PARTICLES = 4, AUDIO = 5;
+constexpr int LISTS = Component::CALLBACK_LISTS;
+constexpr const char* LIST_NAME[LISTS] = {"FixedUpdate",     "Update",         "LateUpdate",
+                                          "AnimationUpdate", "ParticleUpdate", "AudioUpdate"};
 }  // namespace
 
 World::World() : _previous(g_world) {
@@ -43,6 +45,9 @@ Scene* World::CreateScene(const std::string& name) {
 // In reverse, so later scenes (which may reference earlier ones) go first.
 void World::UnloadAll() {
     while (!_scenes.empty()) UnloadScene(_scenes.back().get());
+    for (auto& scene : _unloading)
+        while (!scene->_roots.empty()) DestroyImmediate(scene->_roots.back().get());
+    _unloading.clear();
 }
 
 void World::Call(Component* c, void (Component::*callback)(), const char* name) {
@@ -52,11 +57,30 @@ void World::Call(Component* c, void (Component::*callback)(), const char* name) 
 void World::UnloadScene(Scene* scene) {
     if (!scene) return;
     while (!scene->_roots.empty()) DestroyImmediate(scene->_roots.back().get());
+    std::unique_ptr<Scene> doomed;
+    ForgetScene(scene, &doomed);
+}
+
+void World::UnloadSceneAtEndOfFrame(Scene* scene) {
+    if (!scene) return;
+    if (!_inFrame) {
+        UnloadScene(scene);
+        return;
+    }
+    std::unique_ptr<Scene> leaving;
+    ForgetScene(scene, &leaving);
+    if (!leaving) return;
+    for (const auto& root : scene->_roots) QueueDestroy(root.get());
+    _unloading.push_back(std::move(leaving));
+}
+
+void World::ForgetScene(Scene* scene, std::unique_ptr<Scene>* keep) {
     if (scene == _persistent) _persistent = nullptr;
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
     if (it == _scenes.end()) return;
-    std::unique_ptr<Scene> doomed = std::move(*it);
+    *keep = std::move(*it);
     _scenes.erase(it);
+    scene->_loaded = false;
     if (_activeScene == scene) {
         _activeScene = nullptr;
         for (auto& s : _scenes)
@@ -140,15 +164,15 @@ void World::Deactivate(Component* c) {
 }
 
 void World::AddToLists(Component* c) {
-    for (int k = 0; k < 3; ++k) {
-        if (!(c->_callbacks & LIST_FLAG[k]) || c->_listIndex[k] >= 0) continue;
+    for (int k = 0; k < LISTS; ++k) {
+        if (!(c->_callbacks & (1u << k)) || c->_listIndex[k] >= 0) continue;
         c->_listIndex[k] = int(_lists[k].size());
         _lists[k].push_back(c);
     }
 }
 
 void World::RemoveFromLists(Component* c) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < LISTS; ++k) {
         int i = c->_listIndex[k];
         if (i < 0) continue;
         _lists[k][i] = nullptr;
@@ -172,12 +196,11 @@ void World::RunStarts() {
 }
 
 void World::RunList(int k, void (Component::*callback)()) {
-    static constexpr const char* NAMES[3] = {"FixedUpdate", "Update", "LateUpdate"};
     ++_iterating[k];
     size_t count = _lists[k].size();  // added during the pass: next frame
     for (size_t i = 0; i < count; ++i) {
         Component* c = _lists[k][i];
-        if (c && c->_started) Call(c, callback, NAMES[k]);
+        if (c && c->_started) Call(c, callback, LIST_NAME[k]);
     }
     if (--_iterating[k] == 0 && _listDirty[k]) {
         auto& list = _lists[k];
@@ -194,11 +217,22 @@ void World::RunList(int k, void (Component::*callback)()) {
 
 void World::RunFixedUpdate() { RunList(FIXED, &Component::FixedUpdate); }
 void World::RunUpdate() { RunList(UPDATE, &Component::Update); }
+void World::RunAnimationUpdate() { RunList(ANIMATION, &Component::AnimationUpdate); }
+void World::RunParticleUpdate() { RunList(PARTICLES, &Component::ParticleUpdate); }
+void World::RunAudioUpdate() { RunList(AUDIO, &Component::AudioUpdate); }
 void World::RunLateUpdate() { RunList(LATE, &Component::LateUpdate); }
 
 void World::FlushDestroyed() {
     // Destruction callbacks may queue more; those go in the same flush.
-    while (!_pendingDestroy.empty()) {
+    while (!_pendingDestroy.empty() || !_unloading.empty()) {
+        if (_pendingDestroy.empty()) {
+            // What was made in a leaving scene after it left goes with it.
+            std::vector<std::unique_ptr<Scene>> leaving;
+            leaving.swap(_unloading);
+            for (auto& scene : leaving)
+                while (!scene->_roots.empty()) DestroyImmediate(scene->_roots.back().get());
+            continue;
+        }
         std::vector<ObjectId> due;
         due.swap(_pendingDestroy);
         for (ObjectId id : due) {

@@ -25,6 +25,10 @@ public:
     // Scenes in load order. The active scene receives new root objects.
     Scene* CreateScene(const std::string& name);
     void UnloadScene(Scene* scene);  // destroys its objects now
+    // Takes the scene out of the world at once (lookups, the active scene) and destroys its
+    // objects with the frame's deferred destruction, so a component of that scene which asked
+    // for it finishes its callback. Outside a frame it is UnloadScene.
+    void UnloadSceneAtEndOfFrame(Scene* scene);
     void UnloadAll();                // every scene, the last loaded first
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
     Scene* FindScene(const std::string& name) const;
@@ -35,11 +39,28 @@ public:
     Scene* persistentSceneIfAny() const { return _persistent; }
     void DontDestroyOnLoad(GameObject* object);
 
+    // Held by the frame loop for the whole frame: while it lives, component code may be on
+    // the stack, so scene unloads wait for the frame's deferred destruction.
+    class FrameScope {
+    public:
+        explicit FrameScope(World& world) : _world(world) { _world._inFrame = true; }
+        ~FrameScope() { _world._inFrame = false; }
+        FrameScope(const FrameScope&) = delete;
+        FrameScope& operator=(const FrameScope&) = delete;
+
+    private:
+        World& _world;
+    };
+    bool inFrame() const { return _inFrame; }
+
     // Frame phases, in the order the frame loop calls them.
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();
     void RunRoutines() { _routines.Tick(); }
+    void RunAnimationUpdate();
+    void RunParticleUpdate();
+    void RunAudioUpdate();
     void RunLateUpdate();
     void FlushDestroyed();
 
@@ -86,12 +107,16 @@ private:
     static void Call(Component* c, void (Component::*callback)(), const char* name);
     void DestroyComponentNow(Component* c);
 
+    void ForgetScene(Scene* scene, std::unique_ptr<Scene>* keep);
+
     std::vector<std::unique_ptr<Scene>> _scenes;
+    std::vector<std::unique_ptr<Scene>> _unloading;  // gone from the world, objects not yet
+    bool _inFrame = false;
     Scene* _activeScene = nullptr;
     Scene* _persistent = nullptr;
-    std::vector<Component*> _lists[3];
-    bool _listDirty[3] = {};
-    int _iterating[3] = {};
+    std::vector<Component*> _lists[Component::CALLBACK_LISTS];
+    bool _listDirty[Component::CALLBACK_LISTS] = {};
+    int _iterating[Component::CALLBACK_LISTS] = {};
     std::vector<ObjectId> _pendingStart;
     std::vector<ObjectId> _pendingDestroy;
     RoutineScheduler _routines;

@@ -9,8 +9,7 @@ namespace engine {
 
 REGISTER_COMPONENT(BoxCollider);
 
-void BoxCollider::Serialize(Archive& archive) {
-    Collider::Serialize(archive);
+void BoxCollider::SerializeFields(Archive& archive) {
     archive.Field("center", center);
     archive.Field("size", size);
 }

@@ -11,7 +11,7 @@ public:
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(BoxCollider, Collider);
 
 protected:
     ShapeKey Key() const override { return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0}; }

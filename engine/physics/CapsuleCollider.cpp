@@ -15,8 +15,7 @@ namespace {
 bool ValidDirection(int direction) { return direction >= 0 && direction <= 2; }
 }  // namespace
 
-void CapsuleCollider::Serialize(Archive& archive) {
-    Collider::Serialize(archive);
+void CapsuleCollider::SerializeFields(Archive& archive) {
     archive.Field("center", center);
     archive.Field("radius", radius);
     archive.Field("height", height);

@@ -15,7 +15,7 @@ public:
     float height = 2.0f;
     int direction = 1;
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(CapsuleCollider, Collider);
 
 protected:
     ShapeKey Key() const override {

@@ -46,7 +46,7 @@ void Collider::OnEnable() { Physics::Add(this); }
 
 void Collider::OnDisable() { Physics::Remove(this); }
 
-void Collider::Serialize(Archive& archive) {
+void Collider::SerializeFields(Archive& archive) {
     archive.Field("isTrigger", isTrigger);
 }
 

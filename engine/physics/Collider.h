@@ -48,7 +48,7 @@ public:
     void OnEnable() final;
     void OnDisable() final;
     // "enabled", "isTrigger"; the shapes add their own fields.
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Collider, Component);
 
 protected:
     // The local fields that decide the world shape, with the transform; unused slots stay 0.

@@ -90,7 +90,7 @@ void Serializer<LayerMask, void>::Read(Archive& a, const Json& j, LayerMask& mas
     a.Expect(j.is_array(), "a layer mask (an integer bit set or an array of layer names)");
     uint32_t bits = 0;
     for (size_t i = 0; i < j.size(); ++i) {
-        Archive::PathScope scope(a, "[" + std::to_string(i) + "]");
+        Archive::PathScope scope(a, i);
         a.Expect(j[i].is_string(), "a layer name");
         const std::string& name = j[i].get_ref<const std::string&>();
         int layer = LayerMask::NameToLayer(name);

@@ -56,7 +56,7 @@ void Rigidbody::OnDisable() {
     _pendingAcceleration = Vector3(0, 0, 0);
 }
 
-void Rigidbody::Serialize(Archive& archive) {
+void Rigidbody::SerializeFields(Archive& archive) {
     if (archive.Field("mass", mass) && archive.IsReading() && !(mass > 0.0f)) {
         Archive::PathScope scope(archive, "mass");
         Log::Error("{}: {}: {} is not positive; using 1", archive.file(), archive.Path(), mass);

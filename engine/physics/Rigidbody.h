@@ -28,7 +28,7 @@ public:
 
     void OnEnable() final;
     void OnDisable() final;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Rigidbody, Component);
 
 private:
     friend class Physics;

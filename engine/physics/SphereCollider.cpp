@@ -9,8 +9,7 @@ namespace engine {
 
 REGISTER_COMPONENT(SphereCollider);
 
-void SphereCollider::Serialize(Archive& archive) {
-    Collider::Serialize(archive);
+void SphereCollider::SerializeFields(Archive& archive) {
     archive.Field("center", center);
     archive.Field("radius", radius);
 }

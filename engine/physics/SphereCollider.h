@@ -11,7 +11,7 @@ public:
     Vector3 center{0, 0, 0};
     float radius = 0.5f;
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(SphereCollider, Collider);
 
 protected:
     ShapeKey Key() const override { return {center.x, center.y, center.z, radius, 0, 0, 0, 0}; }

@@ -42,6 +42,7 @@ void PlayerPrefs::SetInt(const std::string& key, int value) { Current().SetInt(k
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Current().SetFloat(key, value); }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Current().SetString(key, value); }
 bool PlayerPrefs::HasKey(const std::string& key) { return Current().HasKey(key); }
+PreferenceStore::Type PlayerPrefs::TypeOf(const std::string& key) { return Current().TypeOf(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Current().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Current().DeleteAll(); }
 void PlayerPrefs::Save() { Current().Save(); }

@@ -3,6 +3,8 @@
 // values live in memory, so game code can always read and write them.
 #include <string>
 
+#include "engine/prefs/PreferenceStore.h"
+
 namespace engine {
 
 class PlayerPrefs {
@@ -19,6 +21,8 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+    // The type the key is stored with (None when absent or damaged).
+    static PreferenceStore::Type TypeOf(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // Durability point; each write is already atomic.

@@ -39,15 +39,13 @@ bool Exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-// Failures that say the file itself is unusable, as opposed to busy, full or locked.
-bool IsUnreadable(int code, const std::string& path) {
+// Only SQLite's own verdict that the file is damaged or not a database moves it aside. Any
+// other failure (out of descriptors, a WAL path that is a folder, a lock held elsewhere) says
+// nothing about the file, which is then left exactly as it is.
+bool IsCorrupt(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT: return true;
-        case SQLITE_CANTOPEN: {
-            std::error_code ec;
-            return fs::is_regular_file(path, ec);
-        }
         default: return false;
     }
 }
@@ -84,7 +82,7 @@ PreferenceStore::PreferenceStore(const std::string& databasePath) : _path(databa
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
         failure = {SQLITE_CANTOPEN, fmt::format("cannot create folder {}: {}", folder.string(), ec.message())};
-    } else if (!Connect(databasePath, failure) && IsUnreadable(failure.code, databasePath)) {
+    } else if (!Connect(databasePath, failure) && IsCorrupt(failure.code)) {
         const std::string aside = MoveAside(databasePath);
         if (!aside.empty()) {
             Log::Error("PlayerPrefs: {} is unreadable ({}); moved it to {} and started a fresh store",
@@ -94,7 +92,8 @@ PreferenceStore::PreferenceStore(const std::string& databasePath) : _path(databa
     }
     _persistent = _db != nullptr;
     if (_persistent) return;
-    Log::Warning("PlayerPrefs: cannot open {} ({}); preferences stay in memory and will not be saved",
+    Log::Warning("PlayerPrefs: cannot open {} ({}); the file is left untouched, preferences stay in memory "
+                 "and will not be saved",
                  databasePath, failure.message);
     _path = ":memory:";
     ConnectInMemory();
@@ -169,14 +168,40 @@ PreferenceStore::Type PreferenceStore::Find(const std::string& key) {
     if (!_get) return Type::None;
     sqlite3_bind_text(_get, 1, key.data(), int(key.size()), SQLITE_STATIC);
     const int code = sqlite3_step(_get);
-    if (code == SQLITE_ROW) return Type(sqlite3_column_int(_get, 0));
-    if (code != SQLITE_DONE) ReportFailure("read", key);
+    if (code != SQLITE_ROW) {
+        if (code != SQLITE_DONE) ReportFailure("read", key);
+        return Type::None;
+    }
+    // The row must hold what its type says (the file may have been damaged or written by
+    // something else): an integer in int range, a real (or NULL for NaN), a text.
+    const int stored = sqlite3_column_type(_get, 1);
+    switch (Type(sqlite3_column_int64(_get, 0))) {
+        case Type::Int: {
+            const sqlite3_int64 v = sqlite3_column_int64(_get, 1);
+            if (stored == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                return Type::Int;
+            break;
+        }
+        case Type::Float:
+            if (stored == SQLITE_FLOAT || stored == SQLITE_NULL) return Type::Float;
+            break;
+        case Type::String:
+            if (stored == SQLITE_TEXT) return Type::String;
+            break;
+        default: break;
+    }
+    Log::Error("PlayerPrefs: '{}' in {} holds a damaged value; it reads as absent", key, _path);
     return Type::None;
+}
+
+PreferenceStore::Type PreferenceStore::TypeOf(const std::string& key) {
+    ResetOnExit reset{_get};
+    return Find(key);
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) {
     ResetOnExit reset{_get};
-    return Find(key) == Type::Int ? sqlite3_column_int(_get, 1) : defaultValue;
+    return Find(key) == Type::Int ? int(sqlite3_column_int64(_get, 1)) : defaultValue;
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) {

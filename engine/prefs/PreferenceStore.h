@@ -12,9 +12,10 @@ class PreferenceStore {
 public:
     // Keeps values in memory only.
     PreferenceStore();
-    // Opens or creates the database at databasePath, creating its folder. A file SQLite cannot
-    // read is moved aside as <file>.corrupt-<YYYYMMDD-HHMMSS> (with its -wal and -shm) and a
-    // fresh store takes its place. If no file store can be made, values stay in memory.
+    // Opens or creates the database at databasePath, creating its folder. A file SQLite reports
+    // damaged or not a database is moved aside as <file>.corrupt-<YYYYMMDD-HHMMSS> (with its
+    // -wal and -shm) and a fresh store takes its place. Any other failure to open leaves the
+    // file untouched and values stay in memory (logged as a warning).
     explicit PreferenceStore(const std::string& databasePath);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -22,6 +23,11 @@ public:
 
     // False when values live in memory and are lost on close.
     bool IsPersistent() const { return _persistent; }
+
+    enum class Type { None = 0, Int = 1, Float = 2, String = 3 };
+    // The type a key is stored with; None when absent or when the stored value is damaged
+    // (not what its type says: logged), which reads as absent too.
+    Type TypeOf(const std::string& key);
 
     // A key stored with another type reads as absent, as in Unity.
     int GetInt(const std::string& key, int defaultValue = 0);
@@ -37,7 +43,6 @@ public:
     void Save();
 
 private:
-    enum class Type { None = 0, Int = 1, Float = 2, String = 3 };
     struct Failure {
         int code;
         std::string message;

@@ -95,7 +95,7 @@ void Camera::Unregister() {
     _registered = false;
 }
 
-void Camera::Serialize(Archive& archive) {
+void Camera::SerializeFields(Archive& archive) {
     archive.Field("fieldOfView", fieldOfView);
     archive.Field("nearClipPlane", nearClipPlane);
     archive.Field("farClipPlane", farClipPlane);

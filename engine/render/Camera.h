@@ -75,7 +75,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Camera() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Camera, Component);
 
 private:
     void Unregister();

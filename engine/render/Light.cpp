@@ -39,7 +39,7 @@ void Light::Unregister() {
     _registered = false;
 }
 
-void Light::Serialize(Archive& archive) {
+void Light::SerializeFields(Archive& archive) {
     archive.Field("lightType", type);  // "type" names the component
     archive.Field("color", color);
     archive.Field("intensity", intensity);

@@ -26,7 +26,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Light() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Light, Component);
 
 private:
     void Unregister();

@@ -84,8 +84,7 @@ void LineRenderer::CollectDraws(const CameraView& view, std::vector<DrawItem>& o
     item.material = materialCount() > 0 ? DrawMaterial(0) : DefaultLineMaterial();
 }
 
-void LineRenderer::Serialize(Archive& archive) {
-    Renderer::Serialize(archive);
+void LineRenderer::SerializeFields(Archive& archive) {
     archive.Field("positions", positions);
     archive.Field("startWidth", startWidth);
     archive.Field("endWidth", endWidth);

@@ -28,7 +28,7 @@ public:
     void SetPosition(int index, Vector3 position);
     Vector3 GetPosition(int index) const;
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(LineRenderer, Renderer);
 
 protected:
     std::optional<gl::Bounds> WorldBounds() override;

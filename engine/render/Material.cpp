@@ -101,7 +101,7 @@ Vector2 Material::GetTextureOffset(std::string_view name) const {
 
 void Material::SetTextureOffset(std::string_view name, Vector2 offset) { _textures[name].offset = offset; }
 
-void Material::Serialize(Archive& archive) {
+void Material::SerializeFields(Archive& archive) {
     std::string shaderName = _shaderName;
     archive.Field("shader", shaderName);
     if (archive.IsReading()) _shaderName = shaderName;

@@ -73,7 +73,7 @@ public:
     const NamedValues<Color>& colors() const { return _colors; }
     const NamedValues<MaterialTexture>& textures() const { return _textures; }
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Material, Asset);
     void OnLoaded() override;
 
 private:

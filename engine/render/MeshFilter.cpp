@@ -7,6 +7,6 @@ namespace engine {
 
 REGISTER_COMPONENT(MeshFilter);
 
-void MeshFilter::Serialize(Archive& archive) { archive.Field("mesh", _mesh); }
+void MeshFilter::SerializeFields(Archive& archive) { archive.Field("mesh", _mesh); }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ public:
     void SetSharedMesh(Mesh* mesh) { _mesh = mesh; }
     void SetSharedMesh(std::string nameOrPath) { _mesh = AssetRef<Mesh>(std::move(nameOrPath)); }
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(MeshFilter, Component);
 
 private:
     AssetRef<Mesh> _mesh;

@@ -128,8 +128,7 @@ void ParticleSystem::ShapeModule::Serialize(Archive& archive) {
     archive.Field("scale", scale);
 }
 
-void ParticleSystem::Serialize(Archive& archive) {
-    Renderer::Serialize(archive);
+void ParticleSystem::SerializeFields(Archive& archive) {
     archive.Field("main", main);
     archive.Field("emission", emission);
     archive.Field("shape", shape);
@@ -156,7 +155,7 @@ void ParticleSystem::OnEnable() {
     if (main.playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::ParticleUpdate() { Simulate(Time::deltaTime()); }
 
 float ParticleSystem::Random01() {
     if (_random == 0) {

@@ -1,9 +1,9 @@
 #pragma once
 // Unity's ParticleSystem with the modules the game uses: main (duration, looping, start
 // lifetime/speed/size/colour, gravity, simulation space, capacity), emission (rate over time
-// and bursts) and shape (sphere, cone, box). Simulated in Update with the game clock, drawn as
-// camera-facing quads in one draw call per camera, coloured per particle. Without a material
-// it is drawn with a Transparent one whose texture is a soft white disc.
+// and bursts) and shape (sphere, cone, box). Simulated in the frame's particle phase with the
+// game clock, drawn as camera-facing quads in one draw call per camera, coloured per particle.
+// Without a material it is drawn with a Transparent one whose texture is a soft white disc.
 //
 // Scene fields: those of Renderer, and
 //   "main": {"duration": 5, "looping": true, "playOnAwake": true, "startLifetime": 5,
@@ -124,8 +124,8 @@ public:
     const std::vector<Particle>& particles() const { return _particles; }
 
     void OnEnable() override;
-    void Update() override;
-    void Serialize(Archive& archive) override;
+    void ParticleUpdate() override;
+    SERIALIZE_FIELDS(ParticleSystem, Renderer);
 
 protected:
     std::optional<gl::Bounds> WorldBounds() override;

@@ -44,7 +44,7 @@ const gl::Texture* RenderTexture::GpuTexture() {
     return &target->colorTexture();
 }
 
-void RenderTexture::Serialize(Archive& archive) {
+void RenderTexture::SerializeFields(Archive& archive) {
     archive.Field("width", _width);
     archive.Field("height", _height);
 }

@@ -26,7 +26,7 @@ public:
     gl::RenderTarget* GpuTarget();
     const gl::Texture* GpuTexture() override;
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(RenderTexture, Texture);
     void OnLoaded() override;
 
 private:

@@ -126,7 +126,7 @@ void Renderer::AddMeshDraws(Mesh& mesh, const Matrix4x4& model, const std::vecto
     }
 }
 
-void Renderer::Serialize(Archive& archive) {
+void Renderer::SerializeFields(Archive& archive) {
     archive.Field("materials", _materials);
     archive.Field("castShadows", castShadows);
     // A clone gets its own copies of the copies its original had made for itself.

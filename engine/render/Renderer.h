@@ -60,7 +60,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Renderer, Component);
 
 protected:
     friend class RenderPipeline;

@@ -62,8 +62,7 @@ void SkinnedMeshRenderer::CollectDraws(const CameraView&, std::vector<DrawItem>&
     AddMeshDraws(*mesh, Matrix4x4(1.0f), &_skin, out);
 }
 
-void SkinnedMeshRenderer::Serialize(Archive& archive) {
-    Renderer::Serialize(archive);
+void SkinnedMeshRenderer::SerializeFields(Archive& archive) {
     archive.Field("mesh", _mesh);
     archive.Field("bones", bones);
     archive.Field("rootBone", rootBone);

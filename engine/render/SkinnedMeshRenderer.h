@@ -31,7 +31,7 @@ public:
     // Per bone index, bone localToWorld times bind pose, as of now.
     const std::vector<Matrix4x4>& BoneMatrices();
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(SkinnedMeshRenderer, Renderer);
 
 protected:
     std::optional<gl::Bounds> WorldBounds() override;

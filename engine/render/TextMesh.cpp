@@ -115,7 +115,7 @@ void TextMesh::CollectDraws(const CameraView&, std::vector<DrawItem>& out) {
     item.model = transform()->localToWorldMatrix();
 }
 
-void TextMesh::Serialize(Archive& archive) {
+void TextMesh::SerializeFields(Archive& archive) {
     archive.Field("text", text);
     archive.Field("characterSize", characterSize);
     archive.Field("fontSize", fontSize);

@@ -42,7 +42,7 @@ public:
     // The glyph quads in the object's space, laid out now (no GL needed); empty without a font.
     const gl::Mesh& Geometry();
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(TextMesh, Renderer);
 
 protected:
     std::optional<gl::Bounds> WorldBounds() override;

@@ -3,7 +3,9 @@
 // and the same code reads scene files, templates, configuration assets and JSON records,
 // and writes them (cloning, saving). Key order is declaration order (ordered_json).
 #include <nlohmann/json.hpp>
-#include <functional>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,10 +34,12 @@ concept Record = requires(T& t, Archive& a) { t.Serialize(a); };
 template <class T, class = void>
 struct Serializer;
 
-// Resolves object references once every object of a file exists.
+// Looks up the objects of the file being read by their file ids. Every object of a file is
+// made before any field is read, so a reference resolves at once and no pointer to the
+// field being read is kept for later.
 struct ReferenceResolver {
-    // Called with the file id of a reference; `assign` gets the object (or reports a type error).
-    virtual void Defer(int fileId, std::function<bool(Object*)> assign, std::string path) = 0;
+    // The object with that file id in the file being read, or null.
+    virtual Object* Find(int fileId) const = 0;
     // The file id a written reference gets (0 when outside the written set: written as external).
     virtual int IdOf(const Object* object) const = 0;
     virtual ~ReferenceResolver() = default;
@@ -44,22 +48,22 @@ struct ReferenceResolver {
 class Archive {
 public:
     // Reading from `node`; `file` names the source in errors.
-    static Archive Reader(const Json& node, std::string file, ReferenceResolver* refs = nullptr);
+    static Archive Reader(const Json& node, std::string file, const ReferenceResolver* refs = nullptr);
     // Writing into `node`.
-    static Archive Writer(Json& node, ReferenceResolver* refs = nullptr);
+    static Archive Writer(Json& node, const ReferenceResolver* refs = nullptr);
 
     bool IsReading() const { return _reading; }
 
     // Reading: fills `value` when the key is present (returns true), leaves it when absent.
-    // A present value of the wrong type throws LoadError. Writing: stores it, returns true.
+    // A present value of the wrong type or out of the field's range throws LoadError.
+    // Writing: stores it, returns true.
     template <class T>
     bool Field(const char* key, T& value) {
         if (_reading) {
-            ++_visited;
-            auto it = _in->find(key);
-            if (it == _in->end()) return false;
+            const Json* item = Take(key);
+            if (!item) return false;
             PathScope scope(*this, key);
-            Read(*it, value);
+            Read(*item, value);
             return true;
         }
         Json slot;
@@ -68,12 +72,17 @@ public:
         return true;
     }
 
+    // Reading: the raw value under key in the current object (null when absent), counted as
+    // asked for; for readers that walk a structure of their own (object files).
+    const Json* Member(const char* key) { return _reading ? Take(key) : nullptr; }
+
     template <class T>
     void Read(const Json& j, T& value) {
         if constexpr (Record<T>) {
             Expect(j.is_object(), "an object");
             Archive nested = Nested(j);
             value.Serialize(nested);
+            nested.WarnUnknownKeys();
         } else {
             Serializer<T>::Read(*this, j, value);
         }
@@ -90,35 +99,67 @@ public:
     }
 
     // A reader or writer for a nested object that keeps this one's file, path and references.
+    // The nested reader refers to this one's path, so it must not outlive the current scope.
     Archive Nested(const Json& node) const;
     Archive NestedWriter(Json& node) const;
+
+    // Reading an object: logs a warning, with file and path, for each key of the object that
+    // no Field asked for (a misspelt field would otherwise load silently).
+    void WarnUnknownKeys() const;
 
     // Throws LoadError "file: path: expected <what>" unless `ok`.
     void Expect(bool ok, const char* what) const;
     [[noreturn]] void Fail(const std::string& message) const;
+    // The JSON path of the value being read ("$.objects[0].components[2].speed"), built on
+    // demand: readers only link their segments.
     std::string Path() const;
     const std::string& file() const { return *_file; }
-    ReferenceResolver* references() const { return _refs; }
-    // Number of keys of the current object the visitor asked for (unknown-key warnings).
-    int visited() const { return _visited; }
+    const ReferenceResolver* references() const { return _refs; }
 
-    struct PathScope {
-        PathScope(Archive& a, std::string segment) : _a(a) { _a._path.push_back(std::move(segment)); }
-        ~PathScope() { _a._path.pop_back(); }
+    // One step of the path (an object key or an array index) for the lifetime of the scope.
+    // The key is not copied: it must outlive the scope (a literal, or a key of the JSON).
+    class PathScope {
+    public:
+        PathScope(Archive& a, const char* key) : _a(a), _segment{key, 0, a._top} { _a._top = &_segment; }
+        PathScope(Archive& a, const std::string& key) : PathScope(a, key.c_str()) {}
+        PathScope(Archive& a, std::string&&) = delete;  // would dangle
+        PathScope(Archive& a, size_t index) : _a(a), _segment{nullptr, index, a._top} { _a._top = &_segment; }
+        ~PathScope() { _a._top = _segment.up; }
+        PathScope(const PathScope&) = delete;
+        PathScope& operator=(const PathScope&) = delete;
+
+    private:
         Archive& _a;
+        struct Segment {
+            const char* key;  // null: an array index
+            size_t index;
+            const Segment* up;
+        } _segment;
+        friend class Archive;
     };
 
 private:
     Archive() = default;
+    // Reading: the value under key in the current object (null when absent), marked as asked for.
+    const Json* Take(const char* key);
 
     bool _reading = false;
     const Json* _in = nullptr;
     Json* _out = nullptr;
     std::shared_ptr<std::string> _file;
-    std::vector<std::string> _path;
-    ReferenceResolver* _refs = nullptr;
-    int _visited = 0;
+    const PathScope::Segment* _top = nullptr;
+    const ReferenceResolver* _refs = nullptr;
+    // Which keys of the current object were asked for, by position (bit i: key i; past 64 in
+    // _seenMore).
+    uint64_t _seen = 0;
+    std::vector<bool> _seenMore;
 };
+
+// Reads a JSON number into an arithmetic type, failing (with the path) unless the value fits.
+namespace detail {
+void ReadInteger(Archive& a, const Json& j, int64_t lo, uint64_t hi, int64_t& asSigned, uint64_t& asUnsigned);
+double ReadNumber(Archive& a, const Json& j, double limit);
+}  // namespace detail
 
 // ---- value types -------------------------------------------------------------------------
 
@@ -132,30 +173,30 @@ struct Serializer<bool> {
     static void Write(Archive&, Json& j, bool v) { j = v; }
 };
 
+// Integers must fit the field: 3000000000 is not an int, and 1e30 is not an integer at all.
 template <class T>
 struct Serializer<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(Archive& a, const Json& j, T& v) {
-        a.Expect(j.is_number_integer() || (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))),
-                 "an integer");
-        v = T(j.get<int64_t>());
+        int64_t s = 0;
+        uint64_t u = 0;
+        detail::ReadInteger(a, j, int64_t(std::numeric_limits<T>::min()), uint64_t(std::numeric_limits<T>::max()), s, u);
+        v = std::is_signed_v<T> ? T(s) : T(u);
     }
     static void Write(Archive&, Json& j, T v) { j = v; }
 };
 
 template <class T>
 struct Serializer<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(Archive& a, const Json& j, T& v) {
-        a.Expect(j.is_number(), "a number");
-        v = j.get<T>();
-    }
+    static void Read(Archive& a, const Json& j, T& v) { v = T(detail::ReadNumber(a, j, double(std::numeric_limits<T>::max()))); }
     static void Write(Archive&, Json& j, T v) { j = v; }
 };
 
 template <class T>
 struct Serializer<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(Archive& a, const Json& j, T& v) {
-        a.Expect(j.is_number_integer(), "an integer (enumeration value)");
-        v = T(j.get<int64_t>());
+        std::underlying_type_t<T> raw{};
+        Serializer<std::underlying_type_t<T>>::Read(a, j, raw);
+        v = T(raw);
     }
     static void Write(Archive&, Json& j, T v) { j = int64_t(v); }
 };
@@ -174,8 +215,8 @@ struct FloatArray {
     static void Read(Archive& a, const Json& j, float* v) {
         a.Expect(j.is_array() && j.size() == N, N == 2 ? "an array of 2 numbers" : N == 3 ? "an array of 3 numbers" : "an array of 4 numbers");
         for (int i = 0; i < N; ++i) {
-            a.Expect(j[i].is_number(), "a number");
-            v[i] = j[i].get<float>();
+            Archive::PathScope scope(a, size_t(i));
+            v[i] = float(detail::ReadNumber(a, j[i], double(std::numeric_limits<float>::max())));
         }
     }
     static void Write(Json& j, const float* v) {
@@ -226,7 +267,7 @@ struct Serializer<std::vector<T>> {
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            Archive::PathScope scope(a, "[" + std::to_string(i) + "]");
+            Archive::PathScope scope(a, i);
             a.Read(j[i], v[i]);
         }
     }
@@ -241,8 +282,8 @@ struct Serializer<std::vector<T>> {
 };
 
 // Object references: the file id of an object or component in the same file (0 or null =
-// none). Resolved after the whole file is read; a reference outside a cloned set is kept
-// as {"ext": [index, generation]}.
+// none), resolved as it is read; a reference outside a cloned set is kept as
+// {"ext": [index, generation]}.
 template <class T>
 struct Serializer<Ref<T>> {
     static void Read(Archive& a, const Json& j, Ref<T>& ref) {
@@ -252,25 +293,26 @@ struct Serializer<Ref<T>> {
         }
         if (j.is_object() && j.contains("ext")) {
             const Json& e = j["ext"];
-            a.Expect(e.is_array() && e.size() == 2 && e[0].is_number_unsigned() && e[1].is_number_unsigned(),
-                     "an external reference [index, generation]");
-            ref = dynamic_cast<T*>(Object::Find(ObjectId{e[0].get<uint32_t>(), e[1].get<uint32_t>()}));
+            a.Expect(e.is_array() && e.size() == 2, "an external reference [index, generation]");
+            uint32_t index = 0, generation = 0;
+            a.Read(e[0], index);
+            a.Read(e[1], generation);
+            ref = dynamic_cast<T*>(Object::Find(ObjectId{index, generation}));
             return;
         }
         a.Expect(j.is_number_integer(), "an object reference (file id)");
-        int id = j.get<int>();
+        int id = 0;
+        a.Read(j, id);
         if (id == 0) {
             ref = nullptr;
             return;
         }
         a.Expect(a.references() != nullptr, "no object reference here (plain record)");
-        Ref<T>* slot = &ref;
-        a.references()->Defer(id, [slot](Object* o) {
-            T* t = dynamic_cast<T*>(o);
-            if (!t) return false;
-            *slot = t;
-            return true;
-        }, a.Path());
+        Object* object = a.references()->Find(id);
+        if (!object) a.Fail("dangling reference to id " + std::to_string(id));
+        T* typed = dynamic_cast<T*>(object);
+        if (!typed) a.Fail("id " + std::to_string(id) + " is not of the expected type");
+        ref = typed;
     }
     static void Write(Archive& a, Json& j, const Ref<T>& ref) {
         T* t = ref.Get();
@@ -296,17 +338,23 @@ std::string ToJson(const T& record, int indent = -1) {
     a.Write(j, record);
     return j.dump(indent);
 }
-// Parses `text` into `record`; on malformed or mistyped text logs nothing and returns the
-// error message (the caller decides how loud to be). Empty optional = success.
+// Parses JSON text; on any error (syntax, a number past a double) returns null and sets
+// `error` to "<source>: malformed JSON: <why>".
+std::optional<Json> ParseJson(const std::string& text, const std::string& source, std::string& error);
+
+// Parses `text` into `record`; on malformed, mistyped or out-of-range text returns the error
+// message and logs nothing (the caller decides how loud to be); unknown keys are logged as
+// warnings. Empty optional = success. `record` may be partly filled on failure: read into a
+// fresh record and keep it only on success.
 template <Record T>
 std::optional<std::string> FromJson(const std::string& text, T& record, const std::string& source = "json") {
+    std::string error;
+    std::optional<Json> j = ParseJson(text, source, error);
+    if (!j) return error;
     try {
-        Json j = Json::parse(text);
-        Archive a = Archive::Reader(j, source);
-        a.Read(j, record);
+        Archive a = Archive::Reader(*j, source);
+        a.Read(*j, record);
         return std::nullopt;
-    } catch (const Json::parse_error& e) {
-        return source + ": malformed JSON: " + e.what();
     } catch (const LoadError& e) {
         return std::string(e.what());
     } catch (const Json::exception& e) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/SerializeFields.h"
 
 namespace engine {
 
@@ -11,6 +12,8 @@ class Archive;
 
 class Asset : public Object {
 public:
+    // Subclasses declare theirs with SERIALIZE_FIELDS, which reads the base's fields first.
+    using SerializedType = Asset;
     virtual void Serialize(Archive& archive) {}
     // Called once after the fields were read (derived data, validation).
     virtual void OnLoaded() {}

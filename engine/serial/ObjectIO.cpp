@@ -1,5 +1,6 @@
 #include "engine/serial/ObjectIO.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -11,18 +12,28 @@
 
 namespace engine {
 
-// Builds the objects of one file. Ids are local to a reader; a template placed in a scene
-// gets a reader of its own, so ids never clash between a scene and its templates.
+// Builds the objects of one file in two passes over its nodes: the first makes every object
+// and component and registers its file id, the second reads the fields, so a reference
+// resolves as it is read, forwards as well as backwards. Ids are local to a reader; a template
+// placed in a scene gets a reader of its own, so ids never clash between a scene and its
+// templates.
 class ObjectReader final : public ReferenceResolver {
 public:
-    explicit ObjectReader(std::string file) : _file(std::move(file)) {}
+    // Nodes nested deeper than this (children, and templates placed inside templates) are a
+    // content error: real hierarchies are a few dozen levels deep, and the readers recurse.
+    static constexpr int MAX_DEPTH = 128;
 
-    void Defer(int fileId, std::function<bool(Object*)> assign, std::string path) override {
-        _fixups.push_back({fileId, std::move(assign), std::move(path)});
+    ObjectReader(std::string file, int depth = 0, std::vector<std::string> templates = {})
+        : _file(std::move(file)), _depth(depth), _templates(std::move(templates)) {}
+
+    Object* Find(int fileId) const override {
+        auto it = _ids.find(fileId);
+        return it == _ids.end() ? nullptr : it->second;
     }
     int IdOf(const Object*) const override { return 0; }
+    const std::string& file() const { return _file; }
 
-    // `a` reads the node. A root is made inactive so nothing wakes before the tree is whole.
+    // A root is made inactive so nothing wakes before the tree is whole.
     static void Wake(GameObject* root) {
         GameObject* parent = root->parent();
         root->UpdateActiveInHierarchy(!parent || parent->activeInHierarchy());
@@ -35,25 +46,46 @@ public:
         _roots.clear();
     }
 
-    GameObject* ReadNode(Archive& a, const Json& node, Scene* scene, GameObject* parent, bool isRoot) {
+    // First pass over a root node: every object and component of its subtree, ids registered.
+    GameObject* BuildRoot(Archive& a, const Json& node, Scene* scene, GameObject* parent) {
+        return Build(a, node, scene, parent, true, 0);
+    }
+    // Second pass, over the same root nodes in the same order once all are built: the fields.
+    void FillRoot(Archive& a, const Json& node) { Fill(a, node); }
+
+private:
+    // What the first pass made of a node, for the second.
+    struct Built {
+        GameObject* object;
+        std::vector<Component*> components;  // one per entry of "components"
+    };
+
+    GameObject* Build(Archive& a, const Json& node, Scene* scene, GameObject* parent, bool isRoot, int depth) {
         a.Expect(node.is_object(), "an object (a node)");
+        if (_depth + depth > MAX_DEPTH)
+            a.Fail("nodes nested more than " + std::to_string(MAX_DEPTH) + " deep (children and templates)");
         bool active = true;
         a.Field("active", active);
         GameObject* g;
-        bool fromTemplate = node.contains("prefab");
-        if (fromTemplate) {
+        bool fromTemplate = false;
+        if (const Json* prefabPath = a.Member("prefab")) {
+            fromTemplate = true;
             std::string path;
             {
                 Archive::PathScope scope(a, "prefab");
-                a.Read(node["prefab"], path);
+                a.Read(*prefabPath, path);
+                if (std::find(_templates.begin(), _templates.end(), path) != _templates.end())
+                    a.Fail("template '" + path + "' places itself");
             }
             const Prefab* prefab = Resources::LoadPrefab(path);
             if (!prefab) a.Fail("template '" + path + "' could not be loaded");
-            ObjectReader inner(Resources::FilePath(prefab->path));
+            std::vector<std::string> templates = _templates;
+            templates.push_back(path);
+            ObjectReader inner(Resources::FilePath(prefab->path), _depth + depth + 1, std::move(templates));
             Archive at = Archive::Reader(prefab->node, inner._file, &inner);
             try {
-                g = inner.ReadNode(at, prefab->node, scene, parent, isRoot);
-                inner.ResolveFixups();
+                g = inner.Build(at, prefab->node, scene, parent, isRoot, 0);
+                inner.Fill(at, prefab->node);
             } catch (...) {
                 inner.DiscardRoots();
                 throw;
@@ -64,7 +96,7 @@ public:
             a.Field("name", name);
             g = GameObject::Make(std::move(name), scene, parent, true);
         }
-        if (!fromTemplate || node.contains("active")) g->_activeSelf = active;
+        if (!fromTemplate || a.Member("active")) g->_activeSelf = active;
         // A root sleeps until the whole tree is read; below it, activity follows the parent.
         g->_activeInHierarchy = !isRoot && g->_activeSelf && parent && parent->_activeInHierarchy;
         if (isRoot) _roots.push_back(g->GetInstanceID());
@@ -76,57 +108,82 @@ public:
         }
         int id = 0;
         if (a.Field("id", id) && id) Register(id, g, a);
+        size_t index = _built.size();
+        _built.push_back({g, {}});
+        if (const Json* t = a.Member("transform")) {
+            Archive::PathScope scope(a, "transform");
+            Archive ta = a.Nested(*t);
+            ta.Expect(t->is_object(), "an object (position, rotation, scale)");
+            int transformId = 0;
+            if (ta.Field("id", transformId) && transformId) Register(transformId, g->transform(), ta);
+        }
+        if (const Json* list = a.Member("components")) {
+            Archive::PathScope scope(a, "components");
+            a.Expect(list->is_array(), "an array of components");
+            for (size_t i = 0; i < list->size(); ++i) {
+                Archive::PathScope item(a, i);
+                Component* c = BuildComponent(a, (*list)[i], g, fromTemplate);
+                _built[index].components.push_back(c);
+            }
+        }
+        if (const Json* children = a.Member("children")) {
+            Archive::PathScope scope(a, "children");
+            a.Expect(children->is_array(), "an array of nodes");
+            for (size_t i = 0; i < children->size(); ++i) {
+                Archive::PathScope item(a, i);
+                Archive child = a.Nested((*children)[i]);
+                Build(child, (*children)[i], scene, g, false, depth + 1);
+            }
+        }
+        a.WarnUnknownKeys();
+        return g;
+    }
+
+    // The second pass walks the nodes in the order the first made them.
+    void Fill(Archive& a, const Json& node) {
+        const Built& built = _built[_cursor++];
+        GameObject* g = built.object;
         if (auto it = node.find("transform"); it != node.end()) {
             Archive::PathScope scope(a, "transform");
             Archive t = a.Nested(*it);
-            t.Expect(it->is_object(), "an object (position, rotation, scale)");
             int transformId = 0;
-            if (t.Field("id", transformId) && transformId) Register(transformId, g->transform(), t);
-            g->transform()->Serialize(t);
+            t.Field("id", transformId);
+            // The fields of the plain pose; a RectTransform reads its own in "components".
+            g->transform()->Transform::Serialize(t);
+            t.WarnUnknownKeys();
         }
         if (auto it = node.find("components"); it != node.end()) {
             Archive::PathScope scope(a, "components");
-            a.Expect(it->is_array(), "an array of components");
             for (size_t i = 0; i < it->size(); ++i) {
-                Archive::PathScope item(a, "[" + std::to_string(i) + "]");
-                ReadComponent(a, (*it)[i], g, fromTemplate);
+                Archive::PathScope item(a, i);
+                Archive c = a.Nested((*it)[i]);
+                std::string type;
+                int id = 0;
+                c.Field("type", type);
+                c.Field("id", id);
+                Component* component = built.components[i];
+                // Every component has the enable switch; the tree is asleep, so this runs no callback.
+                bool enabled = component->enabled();
+                if (c.Field("enabled", enabled)) component->SetEnabled(enabled);
+                component->Serialize(c);
+                c.WarnUnknownKeys();
             }
         }
         if (auto it = node.find("children"); it != node.end()) {
             Archive::PathScope scope(a, "children");
-            a.Expect(it->is_array(), "an array of nodes");
             for (size_t i = 0; i < it->size(); ++i) {
-                Archive::PathScope item(a, "[" + std::to_string(i) + "]");
+                Archive::PathScope item(a, i);
                 Archive child = a.Nested((*it)[i]);
-                ReadNode(child, (*it)[i], scene, g, false);
+                Fill(child, (*it)[i]);
             }
         }
-        return g;
     }
-
-    void ResolveFixups() {
-        for (const Fixup& f : _fixups) {
-            auto it = _ids.find(f.id);
-            if (it == _ids.end())
-                throw LoadError(_file + ": " + f.path + ": dangling reference to id " + std::to_string(f.id));
-            if (!f.assign(it->second))
-                throw LoadError(_file + ": " + f.path + ": id " + std::to_string(f.id) + " is not of the expected type");
-        }
-        _fixups.clear();
-    }
-
-private:
-    struct Fixup {
-        int id;
-        std::function<bool(Object*)> assign;
-        std::string path;
-    };
 
     void Register(int id, Object* o, Archive& a) {
         if (!_ids.emplace(id, o).second) a.Fail("id " + std::to_string(id) + " is used twice");
     }
 
-    void ReadComponent(Archive& a, const Json& j, GameObject* g, bool patchTemplate) {
+    Component* BuildComponent(Archive& a, const Json& j, GameObject* g, bool patchTemplate) {
         a.Expect(j.is_object(), "an object (a component)");
         std::string type;
         Archive c = a.Nested(j);
@@ -144,23 +201,27 @@ private:
             }
             component = g->transform();
         } else {
-            // On a template instance the fields patch its component of that type.
+            // On a template instance the fields patch its first component of that type (the
+            // one GetComponent finds).
             if (patchTemplate)
                 for (const auto& existing : g->components())
-                    if (TypeRegistry::NameOf(*existing) == type) component = existing.get();
+                    if (TypeRegistry::NameOf(*existing) == type) {
+                        component = existing.get();
+                        break;
+                    }
             if (!component) component = g->AddComponent(t->create(), t->callbacks);
         }
         int id = 0;
         if (c.Field("id", id) && id) Register(id, component, a);
-        // Every component has the enable switch; the tree is asleep, so this runs no callback.
-        bool enabled = component->enabled();
-        if (c.Field("enabled", enabled)) component->SetEnabled(enabled);
-        component->Serialize(c);
+        return component;
     }
 
     std::string _file;
+    int _depth;                           // nesting of the node this reader starts at
+    std::vector<std::string> _templates;  // templates being placed around this reader
     std::unordered_map<int, Object*> _ids;
-    std::vector<Fixup> _fixups;
+    std::vector<Built> _built;  // first pass, in node order
+    size_t _cursor = 0;         // second pass: the next node of _built
     std::vector<ObjectId> _roots;
 };
 
@@ -170,7 +231,7 @@ namespace {
 class ObjectWriter final : public ReferenceResolver {
 public:
     explicit ObjectWriter(const GameObject& root) { Number(root); }
-    void Defer(int, std::function<bool(Object*)>, std::string) override {}
+    Object* Find(int) const override { return nullptr; }
     int IdOf(const Object* o) const override {
         auto it = _ids.find(o);
         return it == _ids.end() ? 0 : it->second;
@@ -188,7 +249,7 @@ public:
         // with its id among the components instead.
         if (TypeRegistry::NameOf(*g.transform()) == "Transform") transform["id"] = IdOf(g.transform());
         Archive t = a.NestedWriter(transform);
-        g.transform()->Serialize(t);
+        g.transform()->Transform::Serialize(t);  // the plain pose, as the reader takes it
         node["transform"] = std::move(transform);
         Json components = Json::array();
         for (const auto& c : g.components()) {
@@ -237,18 +298,22 @@ std::vector<GameObject*> ObjectIO::ReadObjectsOrThrow(const Json& nodes, const s
     ObjectReader reader(file);
     Archive top = Archive::Reader(nodes, file, &reader);
     std::optional<Archive::PathScope> key;
-    if (!where.jsonKey.empty()) key.emplace(top, where.jsonKey);
+    if (!where.jsonKey.empty()) key.emplace(top, where.jsonKey.c_str());
     top.Expect(nodes.is_array(), "an array of nodes");
     Scene* scene = TargetScene(where);
     GameObject* parent = where.parent ? where.parent->gameObject() : nullptr;
     std::vector<GameObject*> roots;
     try {
         for (size_t i = 0; i < nodes.size(); ++i) {
-            Archive::PathScope item(top, "[" + std::to_string(i) + "]");
+            Archive::PathScope item(top, i);
             Archive a = top.Nested(nodes[i]);
-            roots.push_back(reader.ReadNode(a, nodes[i], scene, parent, true));
+            roots.push_back(reader.BuildRoot(a, nodes[i], scene, parent));
         }
-        reader.ResolveFixups();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            Archive::PathScope item(top, i);
+            Archive a = top.Nested(nodes[i]);
+            reader.FillRoot(a, nodes[i]);
+        }
     } catch (...) {
         reader.DiscardRoots();
         throw;

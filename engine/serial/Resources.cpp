@@ -71,12 +71,10 @@ std::optional<Json> Resources::LoadJson(std::string_view resourcePath) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        Log::Error("{}: malformed JSON: {}", file, e.what());
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<Json> json = ParseJson(text.str(), file, error);
+    if (!json) Log::Error("{}", error);
+    return json;
 }
 
 const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
@@ -118,6 +116,7 @@ Asset* Resources::LoadAsset(std::string_view resourcePath) {
         std::unique_ptr<Asset> asset = t->create();
         asset->_resourcePath = std::string(resourcePath);
         asset->Serialize(a);
+        a.WarnUnknownKeys();
         asset->OnLoaded();
         Asset* raw = asset.get();
         c.assets.emplace(std::string(resourcePath), std::move(asset));

@@ -11,7 +11,6 @@ namespace engine {
 namespace {
 struct Tables {
     std::map<std::string, TypeRegistry::ComponentType, std::less<>> components;
-    std::unordered_map<std::type_index, std::string> componentNames;
     std::map<std::string, TypeRegistry::AssetType, std::less<>> assets;
     std::unordered_map<std::type_index, std::string> assetNames;
 };
@@ -27,7 +26,7 @@ bool TypeRegistry::Add(ComponentType type, std::type_index index) {
         Log::Error("component type '{}' registered twice", type.name);
         return false;
     }
-    t.componentNames[index] = type.name;
+    Component::NameType(index, type.name);
     std::string name = type.name;
     t.components.emplace(std::move(name), std::move(type));
     return true;
@@ -55,16 +54,11 @@ const TypeRegistry::AssetType* TypeRegistry::FindAsset(std::string_view name) {
     return it == T().assets.end() ? nullptr : &it->second;
 }
 
-std::string_view TypeRegistry::NameOf(const Component& component) {
-    auto it = T().componentNames.find(typeid(component));
-    return it == T().componentNames.end() ? std::string_view{} : std::string_view(it->second);
-}
+std::string_view TypeRegistry::NameOf(const Component& component) { return component.TypeName(); }
 
 std::string_view TypeRegistry::NameOf(const Asset& asset) {
     auto it = T().assetNames.find(typeid(asset));
     return it == T().assetNames.end() ? std::string_view{} : std::string_view(it->second);
 }
-
-REGISTER_COMPONENT(Transform);
 
 }  // namespace engine

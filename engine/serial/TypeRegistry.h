@@ -30,12 +30,14 @@ public:
 
     template <class T>
     static bool RegisterComponent(std::string name) {
+        static_assert(detail::ChainsSerialize<T>(), "declare Serialize with SERIALIZE_FIELDS(Type, Base)");
         return Add(ComponentType{std::move(name), [] { return std::unique_ptr<Component>(new T()); },
                                  Component::CallbacksOf<T>(), std::is_base_of_v<Transform, T>},
                    typeid(T));
     }
     template <class T>
     static bool RegisterAsset(std::string name) {
+        static_assert(detail::ChainsSerialize<T>(), "declare Serialize with SERIALIZE_FIELDS(Type, Base)");
         return AddAsset(AssetType{std::move(name), [] { return std::unique_ptr<Asset>(new T()); }}, typeid(T));
     }
 

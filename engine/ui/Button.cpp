@@ -8,8 +8,7 @@ void Button::OnPointerClick(const PointerEventData&) {
     if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
 }
 
-void Button::Serialize(Archive& archive) {
-    Selectable::Serialize(archive);
+void Button::SerializeFields(Archive& archive) {
     archive.Field("onClick", onClick);
 }
 

@@ -11,7 +11,7 @@ public:
     CallbackList<> onClick;
 
     void OnPointerClick(const PointerEventData& eventData) override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Button, Selectable);
 };
 
 }  // namespace engine

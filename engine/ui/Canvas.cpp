@@ -38,10 +38,7 @@ int ModeRank(RenderMode mode) {
 
 Canvas::~Canvas() { std::erase(Canvases().enabled, this); }
 
-void Canvas::Awake() {
-    // As in Unity, a canvas makes its object a UI object.
-    if (!RectTransformOf(gameObject())) gameObject()->ReplaceTransform<RectTransform>();
-}
+void Canvas::Awake() { RequireRectTransform(*this); }
 
 void Canvas::OnEnable() {
     Registry& registry = Canvases();
@@ -52,7 +49,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { std::erase(Canvases().enabled, this); }
 
-void Canvas::Serialize(Archive& archive) {
+void Canvas::SerializeFields(Archive& archive) {
     EnumField(archive, "renderMode", renderMode,
               {RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceCamera, RenderMode::WorldSpace});
     archive.Field("sortingOrder", sortingOrder);

@@ -35,7 +35,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Canvas, Component);
 
     RectTransform* rectTransform() const;
     bool isRootCanvas() const;

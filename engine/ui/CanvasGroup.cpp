@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void CanvasGroup::Serialize(Archive& archive) {
+void CanvasGroup::SerializeFields(Archive& archive) {
     archive.Field("alpha", alpha);
     archive.Field("interactable", interactable);
     archive.Field("blocksRaycasts", blocksRaycasts);

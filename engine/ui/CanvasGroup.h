@@ -14,7 +14,7 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(CanvasGroup, UiComponent);
 };
 
 // The combined effect of the groups on the way down a hierarchy.

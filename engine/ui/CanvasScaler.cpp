@@ -21,7 +21,7 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const {
     return std::exp2(logScale);
 }
 
-void CanvasScaler::Serialize(Archive& archive) {
+void CanvasScaler::SerializeFields(Archive& archive) {
     EnumField(archive, "uiScaleMode", uiScaleMode, {ScaleMode::ConstantPixelSize, ScaleMode::ScaleWithScreenSize});
     archive.Field("scaleFactor", scaleFactor);
     archive.Field("referenceResolution", referenceResolution);

@@ -21,7 +21,7 @@ public:
     // Canvas units to pixels on a screen of this size.
     float ScaleFor(Vector2 screenSize) const;
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(CanvasScaler, Component);
 };
 
 }  // namespace engine

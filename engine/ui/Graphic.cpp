@@ -6,12 +6,9 @@
 
 namespace engine {
 
-void Graphic::Awake() {
-    // As in Unity, a graphic makes its object a UI object.
-    if (!rectTransform()) gameObject()->ReplaceTransform<RectTransform>();
-}
+void Graphic::Awake() { RequireRectTransform(*this); }
 
-void Graphic::Serialize(Archive& archive) {
+void Graphic::SerializeFields(Archive& archive) {
     archive.Field("color", color);
     archive.Field("raycastTarget", raycastTarget);
 }

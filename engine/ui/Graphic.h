@@ -17,7 +17,7 @@ public:
     bool raycastTarget = true;
 
     void Awake() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Graphic, UiComponent);
 
     RectTransform* rectTransform() const;
 

@@ -78,8 +78,7 @@ void Image::PopulateRadial(UiMesh& mesh, const Rect& r, float amount) const {
     mesh.AddPolygon(fan);
 }
 
-void Image::Serialize(Archive& archive) {
-    Graphic::Serialize(archive);
+void Image::SerializeFields(Archive& archive) {
     archive.Field("sprite", sprite);
     // "type" names the component in a file, so the image type goes by another key.
     EnumField(archive, "imageType", type, {Type::Simple, Type::Filled});

@@ -26,7 +26,7 @@ public:
 
     void PopulateMesh(UiMesh& mesh) const override;
     UiTexture mainTexture() const override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Image, Graphic);
 
 private:
     void PopulateRadial(UiMesh& mesh, const Rect& rect, float amount) const;

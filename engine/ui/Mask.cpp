@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void Mask::Serialize(Archive& archive) { archive.Field("showMaskGraphic", showMaskGraphic); }
+void Mask::SerializeFields(Archive& archive) { archive.Field("showMaskGraphic", showMaskGraphic); }
 
 REGISTER_COMPONENT(Mask);
 

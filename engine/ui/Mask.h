@@ -12,7 +12,7 @@ public:
 
     bool showMaskGraphic = true;
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Mask, UiComponent);
 };
 
 }  // namespace engine

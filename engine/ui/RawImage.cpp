@@ -22,8 +22,7 @@ UiTexture RawImage::mainTexture() const {
     return {UiTexture::Kind::Texture, {}, gpu};
 }
 
-void RawImage::Serialize(Archive& archive) {
-    Graphic::Serialize(archive);
+void RawImage::SerializeFields(Archive& archive) {
     archive.Field("uvRect", uvRect);
 }
 

@@ -21,7 +21,7 @@ public:
 
     void PopulateMesh(UiMesh& mesh) const override;
     UiTexture mainTexture() const override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(RawImage, Graphic);
 
 private:
     Ref<Texture> _texture;

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/serial/Archive.h"
 #include "engine/serial/TypeRegistry.h"
 
@@ -10,9 +11,17 @@ RectTransform* RectTransformOf(const GameObject* object) {
     return object ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
 }
 
+bool RequireRectTransform(const Component& component) {
+    if (RectTransformOf(component.gameObject())) return true;
+    Log::Error("{} on '{}' needs a RectTransform: make the object with CreateUiObject, or give its node a "
+               "RectTransform entry",
+               component.TypeName(), component.gameObject()->name);
+    return false;
+}
+
 RectTransform* CreateUiObject(std::string name, Transform* parent) {
-    GameObject* object = GameObject::Create(std::move(name), parent);
-    RectTransform* rect = object->ReplaceTransform<RectTransform>();
+    GameObject* object = GameObject::Create(std::move(name), parent, std::make_unique<RectTransform>());
+    auto* rect = static_cast<RectTransform*>(object->transform());
     rect->ApplyLayout();
     return rect;
 }
@@ -129,8 +138,7 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     return corners;
 }
 
-void RectTransform::Serialize(Archive& archive) {
-    Transform::Serialize(archive);
+void RectTransform::SerializeFields(Archive& archive) {
     archive.Field("anchorMin", _anchorMin);
     archive.Field("anchorMax", _anchorMax);
     archive.Field("pivot", _pivot);

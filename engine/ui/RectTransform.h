@@ -51,7 +51,7 @@ public:
     // Places this rect and everything below it in the current parent rect.
     void ApplyLayout();
 
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(RectTransform, Transform);
 
 protected:
     void OnPoseChanged() override;
@@ -79,5 +79,9 @@ private:
 RectTransform* CreateUiObject(std::string name, Transform* parent = nullptr);
 // The object's RectTransform, or null when its Transform is a plain one.
 RectTransform* RectTransformOf(const GameObject* object);
+// For UI components that lay out or draw in a rect: an error naming the component and its
+// object when the object was not made with a RectTransform (the Transform is never swapped,
+// so pointers to it stay good); the component then does nothing.
+bool RequireRectTransform(const Component& component);
 
 }  // namespace engine

@@ -33,7 +33,7 @@ void Selectable::OnDisable() {
     Show(State::Normal);
 }
 
-void Selectable::Serialize(Archive& archive) {
+void Selectable::SerializeFields(Archive& archive) {
     archive.Field("interactable", interactable);
     EnumField(archive, "transition", transition, {Transition::None, Transition::ColorTint, Transition::Scale});
     archive.Field("colors", colors);

@@ -45,7 +45,7 @@ public:
     // Catches changes of the groups above (they do not notify).
     void LateUpdate() override { UpdateVisualState(); }
     void OnDisable() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Selectable, Component);
 
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnPointerUp(const PointerEventData& eventData) override;

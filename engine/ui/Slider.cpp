@@ -79,8 +79,7 @@ void Slider::OnDrag(const PointerEventData& eventData) {
     if (IsInteractable()) FollowPointer(eventData.position);
 }
 
-void Slider::Serialize(Archive& archive) {
-    Selectable::Serialize(archive);
+void Slider::SerializeFields(Archive& archive) {
     archive.Field("minValue", minValue);
     archive.Field("maxValue", maxValue);
     archive.Field("wholeNumbers", wholeNumbers);

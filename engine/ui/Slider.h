@@ -31,7 +31,7 @@ public:
     void SetNormalizedValue(float value);
 
     void Awake() override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Slider, Selectable);
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
     bool UsesDragThreshold() const override { return false; }

@@ -59,8 +59,7 @@ void Text::PopulateMesh(UiMesh& mesh) const {
     }
 }
 
-void Text::Serialize(Archive& archive) {
-    Graphic::Serialize(archive);
+void Text::SerializeFields(Archive& archive) {
     archive.Field("text", text);
     archive.Field("font", font);
     archive.Field("fontSize", fontSize);

@@ -24,7 +24,7 @@ public:
 
     void PopulateMesh(UiMesh& mesh) const override;
     UiTexture mainTexture() const override;
-    void Serialize(Archive& archive) override;
+    SERIALIZE_FIELDS(Text, Graphic);
 
 private:
     // The last layout, kept while its inputs stay the same (text rarely changes between frames).

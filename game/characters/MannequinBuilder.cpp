@@ -30,7 +30,7 @@ void OptionalColor(engine::Archive& archive, const char* key, std::optional<engi
 }
 }  // namespace
 
-void MannequinBuilder::Serialize(engine::Archive& archive) {
+void MannequinBuilder::SerializeFields(engine::Archive& archive) {
     archive.Field("variant", look.variant);
     archive.Field("seed", look.seed);
     archive.Field("height", look.height);

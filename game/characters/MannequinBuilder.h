@@ -25,7 +25,7 @@ public:
     std::string state;
 
     void Awake() override;
-    void Serialize(engine::Archive& archive) override;
+    SERIALIZE_FIELDS(MannequinBuilder, engine::Component);
 
     // The body renderer under this object, once built; null before.
     engine::SkinnedMeshRenderer* body() const;

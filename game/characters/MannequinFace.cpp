@@ -29,7 +29,7 @@ bool CheckPart(const MannequinFace& face, std::string_view part, std::string_vie
 }
 }  // namespace
 
-void MannequinFace::Serialize(engine::Archive& archive) {
+void MannequinFace::SerializeFields(engine::Archive& archive) {
     archive.Field("body", body);
     archive.Field("eyes", eyes);
     archive.Field("nose", nose);

@@ -47,7 +47,7 @@ public:
 
     void Start() override;
     void Update() override;
-    void Serialize(engine::Archive& archive) override;
+    SERIALIZE_FIELDS(MannequinFace, engine::Component);
 
 private:
     void Show(int slot, std::string_view part);

@@ -7,7 +7,7 @@ REGISTER_COMPONENT(ConfigManager);
 
 void ConfigManager::LoadConfigs() { levelList = engine::Resources::Load<LevelList>("Configs/LevelList"); }
 
-void ConfigManager::Serialize(engine::Archive& a) {
+void ConfigManager::SerializeFields(engine::Archive& a) {
     a.Field("alienInside", alienInside);
     a.Field("humanInside", humanInside);
     a.Field("humanChildInside", humanChildInside);

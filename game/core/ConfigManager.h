@@ -35,5 +35,5 @@ public:
     // Loads "Configs/LevelList" into levelList (once, at boot).
     static void LoadConfigs();
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(ConfigManager, GameLib::SingletonMono<ConfigManager>);
 };

@@ -18,7 +18,7 @@ void GameControl::Start() {
     currentMode = GameMode::Scanning;
 }
 
-void GameControl::Serialize(engine::Archive& a) { a.Field("defaultCamera", defaultCamera); }
+void GameControl::SerializeFields(engine::Archive& a) { a.Field("defaultCamera", defaultCamera); }
 
 engine::Routine GameControl::CheckMainScene() {
     if (!IsSceneLoaded(MainSceneName)) engine::SceneManager::LoadScene(MainSceneName, true);

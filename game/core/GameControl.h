@@ -22,7 +22,7 @@ public:
     static bool IsSceneLoaded(const std::string& name);
 
     void Start() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(GameControl, engine::Component);
 
     engine::Routine CheckMainScene();
 };

@@ -1,5 +1,7 @@
 #include "game/core/GameData.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/TypeRegistry.h"
@@ -22,17 +24,34 @@ void FitUnlockSaves(std::vector<GunUnlockSave>& saves, const std::vector<ConfigG
 }  // namespace
 
 void GameData::LoadData() {
-    std::string text = engine::PlayerPrefs::GetString(saveKey);
+    using Type = engine::PreferenceStore::Type;
     data = GameDataSave{};
-    if (!text.empty()) {
-        GameDataSave read;
-        if (std::optional<std::string> error = engine::FromJson(text, read, "preference '" + saveKey + "'")) {
-            engine::Log::Error("GameData: the stored save cannot be read ({}); starting from defaults, the text is kept "
-                               "under '{}'",
-                               *error, REJECTED_SAVE_KEY);
-            engine::PlayerPrefs::SetString(REJECTED_SAVE_KEY, text);
-        } else {
-            data = std::move(read);
+    // A record the reader rejects (malformed, mistyped, a number out of its field's range, or
+    // stored as a number instead of text) is kept aside, so the quit save's defaults do not
+    // lose it for good.
+    auto reject = [](const std::string& text, const std::string& why) {
+        engine::Log::Error("GameData: the stored save cannot be read ({}); starting from defaults, the text is kept "
+                           "under '{}'",
+                           why, REJECTED_SAVE_KEY);
+        engine::PlayerPrefs::SetString(REJECTED_SAVE_KEY, text);
+    };
+    switch (engine::PlayerPrefs::TypeOf(saveKey)) {
+        case Type::None: break;
+        case Type::Int:
+            reject(std::to_string(engine::PlayerPrefs::GetInt(saveKey)), "stored as an integer, not JSON text");
+            break;
+        case Type::Float:
+            reject(fmt::format("{}", engine::PlayerPrefs::GetFloat(saveKey)), "stored as a float, not JSON text");
+            break;
+        case Type::String: {
+            std::string text = engine::PlayerPrefs::GetString(saveKey);
+            if (text.empty()) break;
+            GameDataSave read;
+            if (std::optional<std::string> error = engine::FromJson(text, read, "preference '" + saveKey + "'"))
+                reject(text, *error);
+            else
+                data = std::move(read);
+            break;
         }
     }
     _loaded = true;

@@ -3,6 +3,7 @@
 // implements it; the level controller gathers every implementation in the loaded scenes.
 #include <any>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Component;
@@ -25,3 +26,7 @@ public:
     // A king's lines: the one parameter of the "KingTalkPopup" menu.
     virtual std::any KingTalkData() const = 0;
 };
+
+// The characters gathered when the level was hooked up that are still alive, in hook-up order.
+// Kept by the level controller; the level flow reads them here, below the controller.
+std::vector<ILevelCharacter*> LiveLevelCharacters();

@@ -18,7 +18,7 @@ void LevelControl::ShowTool() {
 
 engine::Routine LevelControl::SwapTool() { co_await engine::NextFrame{}; }
 
-void LevelControl::Serialize(engine::Archive& a) {
+void LevelControl::SerializeFields(engine::Archive& a) {
     a.Field("levelScanner", levelScanner);
     a.Field("levelGun", levelGun);
     a.Field("changeTool", changeTool);

@@ -21,5 +21,5 @@ public:
     // Waits one frame.
     engine::Routine SwapTool();
 
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LevelControl, engine::Component);
 };

@@ -32,14 +32,14 @@ void LevelController::Start() { StartCoroutine(CheckMainScene()); }
 
 void LevelController::OnDestroy() { characters.clear(); }
 
-std::vector<ILevelCharacter*> LevelController::LiveCharacters() {
+std::vector<ILevelCharacter*> LiveLevelCharacters() {
     std::vector<ILevelCharacter*> live;
-    for (const auto& ref : characters)
+    for (const auto& ref : LevelController::characters)
         if (auto* character = dynamic_cast<ILevelCharacter*>(ref.Get())) live.push_back(character);
     return live;
 }
 
-void LevelController::Serialize(engine::Archive& a) { a.Field("isActionLevel", isActionLevel); }
+void LevelController::SerializeFields(engine::Archive& a) { a.Field("isActionLevel", isActionLevel); }
 
 engine::Routine LevelController::CheckMainScene() {
     // Every step begins at the home menu.
@@ -74,7 +74,7 @@ engine::Routine LevelController::CheckMainScene() {
     for (ILevelCharacter* character : engine::FindObjectsOfType<ILevelCharacter>())
         characters.emplace_back(&character->component());
     int enemies = 0;
-    for (ILevelCharacter* character : LiveCharacters()) {
+    for (ILevelCharacter* character : LiveLevelCharacters()) {
         character->Init();
         character->SetNormalMode();
         if (character->IsEnemy()) ++enemies;

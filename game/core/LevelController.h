@@ -8,17 +8,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
-class ILevelCharacter;
 class Jammer;
 
 class LevelController : public engine::Component {
 public:
     static constexpr const char* MainSceneName = "MainScene";
     // Every character of the loaded scenes, gathered at hook-up (weak: a character destroyed
-    // during play drops out); emptied when the level goes.
+    // during play drops out); emptied when the level goes. LiveLevelCharacters()
+    // (ILevelCharacter.h) gives those still alive.
     static inline std::vector<engine::Ref<engine::Component>> characters;
-    // The characters still alive, in hook-up order.
-    static std::vector<ILevelCharacter*> LiveCharacters();
     // The level's jammers, which add themselves; emptied when a level's controller wakes.
     static inline std::vector<Jammer*> jammers;
 
@@ -27,7 +25,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LevelController, engine::Component);
 
     engine::Routine CheckMainScene();
 };

@@ -19,8 +19,8 @@ public:
     // Null when the catalogue is empty.
     const LevelListItem* LevelAt(int levelCounter) const;
 
-    void Serialize(engine::Archive& a) override {
-        a.Field("levels", levels);
-        a.Field("levelIcons", levelIcons);
+    SERIALIZE_FIELDS(LevelList, GameLib::ScriptableObjectConfig<LevelList>) {
+        archive.Field("levels", levels);
+        archive.Field("levelIcons", levelIcons);
     }
 };

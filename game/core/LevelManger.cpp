@@ -5,6 +5,7 @@
 #include "GameLib/LoadingUI.h"
 #include "GameLib/UIManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -18,7 +19,6 @@
 #include "game/core/ILevelCharacter.h"
 #include "game/core/ILevelPlayer.h"
 #include "game/core/ILevelTracking.h"
-#include "game/core/LevelController.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/UIDefine.h"
 
@@ -120,9 +120,10 @@ engine::Routine LevelManger::LoadScene(std::string sceneName) {
     co_await engine::NextFrame{};
     while (!load.isDone()) co_await engine::NextFrame{};
 
-    engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName);
+    // A handle: the scene may be unloaded and loaded again under its name before it is used.
+    engine::Ref<engine::Scene> scene = engine::SceneManager::GetSceneByName(sceneName);
     if (scene) {
-        engine::SceneManager::SetActiveScene(scene);
+        engine::SceneManager::SetActiveScene(scene.Get());
     } else {
         engine::Log::Error("LevelManger: level scene '{}' could not be loaded", sceneName);
         previousLevel.clear();
@@ -131,7 +132,7 @@ engine::Routine LevelManger::LoadScene(std::string sceneName) {
     isLoading = false;
     co_await engine::NextFrame{};
 
-    if (scene && engine::SceneManager::GetSceneByName(sceneName) == scene) {
+    if (scene) {
         ConfigManager::I()->lights.Instantiate();
         engine::RenderSettings::SetAmbientLight(engine::Color::FromHex(AMBIENT_LIGHT));
     }
@@ -291,7 +292,7 @@ engine::Routine LevelManger::CRWin() {
 
 engine::Routine LevelManger::CRKingSequence() {
     ILevelCharacter* king = nullptr;
-    for (ILevelCharacter* c : LevelController::LiveCharacters())
+    for (ILevelCharacter* c : LiveLevelCharacters())
         if (c->IsKing()) {
             king = c;
             break;

@@ -4,7 +4,7 @@
 
 REGISTER_COMPONENT(PlayerEntryWayPoint);
 
-void PlayerEntryWayPoint::Serialize(engine::Archive& a) {
+void PlayerEntryWayPoint::SerializeFields(engine::Archive& a) {
     a.Field("waypoints", waypoints);
     a.Field("leftYRotation", leftYRotation);
     a.Field("rightYRotation", rightYRotation);

@@ -15,7 +15,7 @@ public:
     float rightYRotation = 80;
 
     void Awake() override { _last = this; }
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(PlayerEntryWayPoint, engine::Component);
 
 private:
     static inline engine::Ref<PlayerEntryWayPoint> _last;

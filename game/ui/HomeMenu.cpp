@@ -9,8 +9,7 @@
 
 REGISTER_COMPONENT(HomeMenu);
 
-void HomeMenu::Serialize(engine::Archive& a) {
-    BaseUIAnimMenu::Serialize(a);
+void HomeMenu::SerializeFields(engine::Archive& a) {
     a.Field("buttonTabToStart", buttonTabToStart);
     a.Field("textLevel", textLevel);
 }

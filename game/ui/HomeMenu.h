@@ -15,7 +15,7 @@ public:
     void OnDestroy() override;
     void Init(const GameLib::MenuParams& initParams) override;
     void OnButtonTabToStartClick();
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(HomeMenu, GameLib::BaseUIAnimMenu);
 
 private:
     void ShowLevelName();

@@ -10,8 +10,7 @@ REGISTER_COMPONENT(LevelBonusPopup);
 REGISTER_UI_METHOD(LevelBonusPopup, OnButtonTryLevelBonus);
 REGISTER_UI_METHOD(LevelBonusPopup, Skip);
 
-void LevelBonusPopup::Serialize(engine::Archive& a) {
-    LevelResultPopup::Serialize(a);
+void LevelBonusPopup::SerializeFields(engine::Archive& a) {
     a.Field("buttonTryAgain", buttonTryAgain);
     a.Field("skipBtn", skipBtn);
 }

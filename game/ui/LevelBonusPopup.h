@@ -13,7 +13,7 @@ public:
     void OnButtonTryLevelBonus();
     // Skipping at step index 2 continues at step index 4 (this step, then NextLevel's).
     void Skip();
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LevelBonusPopup, LevelResultPopup);
 
 private:
     void SetButtonsInteractable(bool interactable);

@@ -6,8 +6,7 @@
 
 using GameLib::BlockUI;
 
-void LevelResultPopup::Serialize(engine::Archive& a) {
-    BaseUIMenu::Serialize(a);
+void LevelResultPopup::SerializeFields(engine::Archive& a) {
     a.Field("listScale", listScale);
 }
 

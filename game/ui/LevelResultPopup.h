@@ -15,7 +15,7 @@ public:
 
     // Blocks input, closes, and unblocks 0.5 s (unscaled) later.
     void Pop() override;
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LevelResultPopup, GameLib::BaseUIMenu);
 
 protected:
     // Every node of listScale from scale 0 to 1 over 0.5 s, OutBack.

@@ -8,8 +8,7 @@
 REGISTER_COMPONENT(LosePopup);
 REGISTER_UI_METHOD(LosePopup, OnButtonTryAgain);
 
-void LosePopup::Serialize(engine::Archive& a) {
-    LevelResultPopup::Serialize(a);
+void LosePopup::SerializeFields(engine::Archive& a) {
     a.Field("buttonTryAgain", buttonTryAgain);
 }
 

@@ -10,5 +10,5 @@ public:
     void Init(const GameLib::MenuParams& initParams) override;
     // Wired to buttonTryAgain in the template.
     void OnButtonTryAgain();
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(LosePopup, LevelResultPopup);
 };

@@ -8,8 +8,7 @@
 REGISTER_COMPONENT(WinPopup);
 REGISTER_UI_METHOD(WinPopup, OnButtonNextClick);
 
-void WinPopup::Serialize(engine::Archive& a) {
-    LevelResultPopup::Serialize(a);
+void WinPopup::SerializeFields(engine::Archive& a) {
     a.Field("buttonNext", buttonNext);
 }
 

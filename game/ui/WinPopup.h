@@ -11,5 +11,5 @@ public:
     void Init(const GameLib::MenuParams& initParams) override;
     // Wired to buttonNext in the template.
     void OnButtonNextClick();
-    void Serialize(engine::Archive& a) override;
+    SERIALIZE_FIELDS(WinPopup, LevelResultPopup);
 };

@@ -54,6 +54,7 @@ TEST_F(AnimClip, BrokenFilesLogWhereAndLoadNothing) {
         {"Anim/Broken/KeyWithoutValue", "$.tracks[0].rotation[1]: a key needs"},
         {"Anim/Broken/EventWithoutFunction", "$.events[0]: an event needs"},
         {"Anim/Broken/WrongType", "$.tracks[0].scale[0].value: expected an array of 3 numbers"},
+        {"Anim/Broken/Overflow", "malformed JSON"},  // a number past a double
     };
     for (const Case& c : cases) {
         LogCapture log;

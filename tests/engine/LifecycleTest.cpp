@@ -165,17 +165,6 @@ TEST_F(Lifecycle, AThrowingCallbackIsLoggedAndTheOthersGoOn) {
     EXPECT_EQ(counter->updates, 3);
 }
 
-TEST_F(Lifecycle, ReplacingATransformKeepsTheChildrensWorldPoseCurrent) {
-    struct Rect : Transform {};
-    GameObject* p = GameObject::Create("p");
-    GameObject* c = GameObject::Create("c", p->transform());
-    c->transform()->SetLocalPosition({0, 1, 0});
-    EXPECT_FLOAT_EQ(c->transform()->position().y, 1);  // caches the child's matrix
-    p->ReplaceTransform<Rect>();
-    p->transform()->SetLocalPosition({10, 0, 0});
-    EXPECT_FLOAT_EQ(c->transform()->position().x, 10);
-}
-
 TEST_F(Lifecycle, ScaleUnderARotationFollowsTheChildsOwnAxes) {
     GameObject* p = GameObject::Create("p");
     p->transform()->SetLocalScale({2, 1, 1});

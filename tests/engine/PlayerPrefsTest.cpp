@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -144,6 +146,34 @@ TEST_F(PlayerPrefsTest, OtherTypeOrAbsentKeyGivesTheDefault) {
     EXPECT_EQ(store.GetString("int"), "text now");
 }
 
+TEST_F(PlayerPrefsTest, RowsThatDoNotHoldWhatTheirTypeSaysReadAsAbsent) {
+    const std::string path = PathIn("prefs.db");
+    PreferenceStore(path).SetInt("good", 3);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('wide', 1, 1099511627776), ('textInt', 1, 'abc'),"
+                           " ('textFloat', 2, 'abc'), ('blobString', 3, x'00ff'), ('oddType', 9, 'x'),"
+                           " ('nullType', 0, 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    PreferenceStore store(path);
+    EXPECT_EQ(store.GetInt("good"), 3);
+    for (const char* key : {"wide", "textInt", "textFloat", "blobString", "oddType", "nullType"}) {
+        SCOPED_TRACE(key);
+        LogCapture log;
+        EXPECT_EQ(store.TypeOf(key), PreferenceStore::Type::None);
+        EXPECT_EQ(store.GetInt(key, -1), -1);
+        EXPECT_EQ(store.GetFloat(key, -1.0f), -1.0f);
+        EXPECT_EQ(store.GetString(key, "d"), "d");
+        EXPECT_TRUE(log.Contains("holds a damaged value"));
+    }
+    store.SetInt("wide", 5);  // a write mends it
+    EXPECT_EQ(store.GetInt("wide"), 5);
+}
+
 TEST_F(PlayerPrefsTest, DeletesReachTheFile) {
     const std::string path = PathIn("prefs.db");
     {
@@ -257,7 +287,13 @@ TEST_F(PlayerPrefsTest, WithoutAFileValuesLiveInMemoryAfterOneWarning) {
     WriteFile(_dir / "file", "not a folder");
     PreferenceStore holder(PathIn("held.db"));  // as if another instance of the game had it open
     holder.SetInt("kept", 7);
-    for (const std::string& path : {PathIn("folder.db"), PathIn("file/prefs.db"), PathIn("held.db")}) {
+    {
+        PreferenceStore sound(PathIn("sound.db"));  // a sound database whose WAL cannot be made
+        sound.SetInt("kept", 8);
+    }
+    fs::create_directory(_dir / "sound.db-wal");
+    const std::string soundBytes = ReadFile(_dir / "sound.db");
+    for (const std::string& path : {PathIn("folder.db"), PathIn("file/prefs.db"), PathIn("held.db"), PathIn("sound.db")}) {
         SCOPED_TRACE(path);
         LogCapture log;
         EXPECT_FALSE(PlayerPrefs::Open(path));
@@ -266,8 +302,12 @@ TEST_F(PlayerPrefsTest, WithoutAFileValuesLiveInMemoryAfterOneWarning) {
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         EXPECT_TRUE(log.Contains(path));
+        EXPECT_TRUE(log.Contains("left untouched"));
     }
     // None of them is moved aside or touched.
+    EXPECT_TRUE(ReadFile(_dir / "sound.db") == soundBytes);
+    fs::remove(_dir / "sound.db-wal");
+    EXPECT_EQ(PreferenceStore(PathIn("sound.db")).GetInt("kept"), 8);
     EXPECT_TRUE(fs::is_directory(_dir / "folder.db"));
     EXPECT_EQ(ReadFile(_dir / "file"), "not a folder");
     EXPECT_EQ(holder.GetInt("kept"), 7);

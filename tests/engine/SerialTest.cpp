@@ -36,19 +36,34 @@ public:
     bool awokeWithBuddy = false;
 
     void Awake() override { awokeWithBuddy = bool(buddy); }
-    void Serialize(Archive& a) override {
-        a.Field("moveSpeed", moveSpeed);
-        a.Field("isEnemy", isEnemy);
-        a.Field("label", label);
-        a.Field("mood", mood);
-        a.Field("tint", tint);
-        a.Field("stats", stats);
-        a.Field("target", target);
-        a.Field("buddy", buddy);
-        a.Field("hand", hand);
+    SERIALIZE_FIELDS(Walker, Component) {
+        archive.Field("moveSpeed", moveSpeed);
+        archive.Field("isEnemy", isEnemy);
+        archive.Field("label", label);
+        archive.Field("mood", mood);
+        archive.Field("tint", tint);
+        archive.Field("stats", stats);
+        archive.Field("target", target);
+        archive.Field("buddy", buddy);
+        archive.Field("hand", hand);
     }
 };
 REGISTER_COMPONENT(Walker);
+
+class Runner : public Walker {
+public:
+    float stride = 0.5f;
+    SERIALIZE_FIELDS(Runner, Walker) { archive.Field("stride", stride); }
+};
+REGISTER_COMPONENT(Runner);
+
+// Overriding Serialize by hand would drop Walker's fields; registration refuses such a type.
+struct HandWritten : Walker {
+    void Serialize(Archive& a) override { a.Field("stride", stride); }
+    float stride = 0;
+};
+static_assert(!detail::ChainsSerialize<HandWritten>());
+static_assert(detail::ChainsSerialize<Runner>());
 
 struct Ordered {
     int zeta = 1;
@@ -153,6 +168,7 @@ TEST_F(Serial, BadFilesFailCleanlyWithAClearMessage) {
         {"UnknownType", "$.objects[0].components[0]: unknown component type 'Nope'"},
         {"WrongType", "$.objects[0].components[0].moveSpeed: expected a number"},
         {"Dangling", "dangling reference to id 99"},
+        {"Overflow", "malformed JSON"},  // 1e400 overflows a double
         {"Missing", "not found"},
     };
     for (const Case& c : cases) {
@@ -217,4 +233,124 @@ TEST_F(Serial, CloningOneComponentFindsItsCopyPastUnregisteredNeighbours) {
     LogCapture log;
     EXPECT_EQ(Instantiate(g->GetComponent<Unregistered>()), nullptr);
     EXPECT_TRUE(log.Contains("not registered"));
+}
+
+TEST_F(Serial, UnknownKeysAreWarnedWithFileAndPath) {
+    LogCapture log;
+    Json node = Json::parse(R"({"name": "n", "colour": 1, "transform": {"positon": [0, 1, 0]},
+        "components": [{"type": "Walker", "vaule": 3, "stats": {"hp": 2, "hq": 1}}],
+        "children": [{"name": "c", "actve": false}]})");
+    GameObject* g = ObjectIO::ReadObject(node, "inline.json", {});
+    ASSERT_NE(g, nullptr) << "an unknown key is a warning, not an error";
+    EXPECT_EQ(g->GetComponent<Walker>()->stats.hp, 2);
+    for (const char* path : {"inline.json: $[0].colour", "inline.json: $[0].transform.positon",
+                             "inline.json: $[0].components[0].vaule", "inline.json: $[0].components[0].stats.hq",
+                             "inline.json: $[0].children[0].actve"})
+        EXPECT_TRUE(log.Contains(std::string(path) + ": unknown key")) << path;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+
+    log.Clear();
+    Ordered record;
+    EXPECT_FALSE(FromJson(R"({"zeta": 2, "alhpa": "x"})", record, "save").has_value());
+    EXPECT_TRUE(log.Contains("save: $.alhpa: unknown key"));
+}
+
+TEST_F(Serial, NodePatchingATemplatePatchesItsFirstComponentOfThatType) {
+    Json node = Json::parse(R"({"prefab": "Prefabs/TwoWalkers", "components": [{"type": "Walker", "moveSpeed": 4}]})");
+    GameObject* g = ObjectIO::ReadObject(node, "inline", {});
+    ASSERT_NE(g, nullptr);
+    std::vector<Walker*> walkers = g->GetComponents<Walker>();
+    ASSERT_EQ(walkers.size(), 2u);
+    EXPECT_EQ(walkers[0]->label, "first");
+    EXPECT_FLOAT_EQ(walkers[0]->moveSpeed, 4) << "the one GetComponent finds";
+    EXPECT_FLOAT_EQ(walkers[1]->moveSpeed, 1);
+}
+
+TEST_F(Serial, NumbersOutsideTheirFieldsRangeAreLoadErrors) {
+    struct Wide {
+        int i = 0;
+        uint8_t small = 0;
+        float f = 0;
+        Mood mood = Mood::Calm;
+        void Serialize(Archive& a) {
+            a.Field("i", i);
+            a.Field("small", small);
+            a.Field("f", f);
+            a.Field("mood", mood);
+        }
+    };
+    struct Case {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {R"({"i": 2147483648})", "$.i: expected an integer in -2147483648..2147483647, got 2147483648"},
+        {R"({"i": -2147483649})", "$.i: expected an integer in"},
+        {R"({"i": 18446744073709551615})", "$.i: expected an integer in"},
+        {R"({"i": 1e30})", "$.i: expected an integer in"},
+        {R"({"i": -1e300})", "$.i: expected an integer in"},
+        {R"({"i": 2.5})", "$.i: expected an integer"},
+        {R"({"small": 256})", "$.small: expected an integer in 0..255"},
+        {R"({"small": -1})", "$.small: expected an integer in 0..255"},
+        {R"({"f": 1e39})", "$.f: expected a number within"},
+        {R"({"mood": 4294967296})", "$.mood: expected an integer in"},
+        {R"({"i": 1e400})", "malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        Wide w;
+        std::optional<std::string> error = FromJson(c.text, w, "save");
+        ASSERT_TRUE(error.has_value()) << c.text;
+        EXPECT_NE(error->find(c.fragment), std::string::npos) << *error;
+    }
+    Wide w;
+    EXPECT_FALSE(FromJson(R"({"i": -2147483648, "small": 255, "f": -3.4e38, "mood": 1})", w).has_value());
+    EXPECT_EQ(w.i, INT32_MIN);
+    EXPECT_EQ(w.small, 255);
+    EXPECT_FALSE(FromJson(R"({"i": 3.0})", w).has_value()) << "a whole float is an integer";
+    EXPECT_EQ(w.i, 3);
+
+    LogCapture log;
+    Json node = Json::parse(R"({"components": [{"type": "Walker", "stats": {"hp": 1e10}}]})");
+    EXPECT_EQ(ObjectIO::ReadObject(node, "inline", {}), nullptr);
+    EXPECT_TRUE(log.Contains("inline: $[0].components[0].stats.hp: expected an integer in"));
+}
+
+TEST_F(Serial, DeepNestingIsALoadErrorAndPathsStayCheap) {
+    // Thousands of nested children: a clear error instead of a stack overflow.
+    Json deep = Json::object();
+    for (int i = 0; i < 5000; ++i) deep = Json{{"children", Json::array({std::move(deep)})}};
+    LogCapture log;
+    World::Current().CreateScene("nests");  // the scene a first object would make is no leftover
+    size_t before = Object::LiveCount();
+    EXPECT_EQ(ObjectIO::ReadObject(deep, "deep", {}), nullptr);
+    EXPECT_TRUE(log.Contains("nested more than 128 deep"));
+    EXPECT_EQ(Object::LiveCount(), before);
+
+    // Within the limit the error still names the whole path.
+    Json ok = Json{{"components", Json::array({Json{{"type", "Walker"}, {"moveSpeed", "fast"}}})}};
+    for (int i = 0; i < 100; ++i) ok = Json{{"children", Json::array({std::move(ok)})}};
+    log.Clear();
+    EXPECT_EQ(ObjectIO::ReadObject(ok, "deep", {}), nullptr);
+    std::string path = "$[0]";
+    for (int i = 0; i < 100; ++i) path += ".children[0]";
+    EXPECT_TRUE(log.Contains(path + ".components[0].moveSpeed: expected a number"));
+
+    log.Clear();
+    EXPECT_EQ(ObjectIO::ReadObject(Json{{"prefab", "Prefabs/PlacesItself"}}, "loop", {}), nullptr);
+    EXPECT_TRUE(log.Contains("template 'Prefabs/PlacesItself' places itself"));
+    EXPECT_EQ(Object::LiveCount(), before);
+}
+
+TEST_F(Serial, DerivedComponentsReadAndWriteTheirBasesFields) {
+    Json node = Json::parse(R"({"components": [{"type": "Runner", "moveSpeed": 3, "label": "r", "stride": 2}]})");
+    GameObject* g = ObjectIO::ReadObject(node, "inline", {});
+    ASSERT_NE(g, nullptr);
+    GameObject* clone = Instantiate(g);
+    ASSERT_NE(clone, nullptr);
+    for (GameObject* o : {g, clone}) {
+        auto* r = o->GetComponent<Runner>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_FLOAT_EQ(r->moveSpeed, 3);
+        EXPECT_EQ(r->label, "r");
+        EXPECT_FLOAT_EQ(r->stride, 2);
+    }
 }

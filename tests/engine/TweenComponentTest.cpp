@@ -2,9 +2,11 @@
 
 #include "EngineFixture.h"
 #include "engine/render/Material.h"
-#include "engine/tween/ComponentTweens.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -12,7 +14,7 @@ using namespace enginetest;
 class TweenComponents : public EngineTest {};
 
 TEST_F(TweenComponents, ColourAndFadeReachTheirTargetsAndDieWithThem) {
-    GameObject* panel = GameObject::Create("panel");
+    GameObject* panel = CreateUiObject("panel")->gameObject();
     auto* group = panel->AddComponent<CanvasGroup>();
     auto* image = panel->AddComponent<Image>();
     Material material("Unlit");

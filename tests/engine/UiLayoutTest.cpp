@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "EngineFixture.h"
+#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/serial/ObjectIO.h"
 #include "engine/ui/Canvas.h"
@@ -174,19 +175,27 @@ TEST_F(UiLayout, PositionsSetFromOutsideMoveTheAnchoredPosition) {
     EXPECT_NEAR(item->GetWorldCorners()[0].x, 200 - 670 - 25, 1e-3f);
 }
 
-TEST_F(UiLayout, ReplacedTransformKeepsItsPosition) {
+TEST_F(UiLayout, UiComponentsNeverReplaceTheTransformTheyFind) {
     Screen::SetSize(1080, 1920);
     Canvas* canvas = MakeCanvas();
-    GameObject* object = GameObject::Create("Converted", canvas->transform());
-    object->transform()->SetLocalPosition({100, 200, 0});
-    RectTransform* rect = object->ReplaceTransform<RectTransform>();
-    rect->SetSizeDelta({10, 10});
-    EXPECT_EQ(rect->anchoredPosition(), Vector2(100, 200));
-    EXPECT_TRUE(ApproxEqual(rect->GetWorldCorners()[0], {540 + 95, 960 + 195, 0}, 1e-3f));
-
+    LogCapture log;
     GameObject* plain = GameObject::Create("Plain", canvas->transform());
+    Transform* kept = plain->transform();
+    plain->AddComponent<Canvas>();
     plain->AddComponent<Image>();
-    EXPECT_NE(RectTransformOf(plain), nullptr) << "a graphic makes its object a UI object";
+    ASSERT_EQ(plain->transform(), kept) << "a Transform* taken before stays the object's Transform";
+    kept->SetLocalPosition({100, 200, 0});
+    EXPECT_EQ(plain->transform()->localPosition(), Vector3(100, 200, 0));
+    EXPECT_EQ(RectTransformOf(plain), nullptr);
+    EXPECT_TRUE(log.Contains("Canvas on 'Plain' needs a RectTransform"));
+    EXPECT_TRUE(log.Contains("Image on 'Plain' needs a RectTransform"));
+    Frames(2);  // a rect-less canvas and graphic lay out and draw nothing
+    Canvas::UpdateLayouts();
+    EXPECT_EQ(plain->transform()->localPosition(), Vector3(100, 200, 0));
+
+    RectTransform* ui = CreateUiObject("Ui", canvas->transform());
+    Transform* before = ui->gameObject()->transform();
+    EXPECT_EQ(ui->gameObject()->AddComponent<Canvas>()->rectTransform(), before);
 }
 
 TEST_F(UiLayout, ScreenSizeChangesReachTheLayoutOnTheNextPass) {

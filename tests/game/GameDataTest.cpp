@@ -87,6 +87,10 @@ TEST_F(SaveData, UnreadableTextStartsFreshKeepsTheTextAndLogsWhy) {
         {R"({"currentLevel":)", "malformed JSON"},
         {R"({"currentLevel":"two","currentStep":4})", "currentLevel"},
         {R"([1,2,3])", "expected an object"},
+        // Numbers out of their field's range are rejected, never wrapped or cast undefined.
+        {R"({"currentLevel":2147483648,"currentStep":4})", "$.currentLevel: expected an integer in"},
+        {R"({"currentStep":4,"currentGunIndex":-1e300})", "$.currentGunIndex: expected an integer in"},
+        {R"({"currentStep":4,"oldScanIndex":1e400})", "malformed JSON"},
     };
     for (const Case& c : cases) {
         PlayerPrefs::SetString("GameData", c.text);
@@ -100,6 +104,21 @@ TEST_F(SaveData, UnreadableTextStartsFreshKeepsTheTextAndLogsWhy) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.text;
         EXPECT_TRUE(log.Contains(c.why)) << c.text;
         EXPECT_EQ(PlayerPrefs::GetString(GameData::REJECTED_SAVE_KEY), c.text);
+    }
+}
+
+TEST_F(SaveData, ARecordStoredAsANumberIsRejectedAndKeptAsText) {
+    for (bool asInt : {true, false}) {
+        if (asInt)
+            PlayerPrefs::SetInt("GameData", 7);
+        else
+            PlayerPrefs::SetFloat("GameData", 2.5f);
+        LogCapture log;
+        GameData* saved = Load();
+        EXPECT_EQ(saved->data.currentLevel, 0);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(asInt ? "stored as an integer" : "stored as a float"));
+        EXPECT_EQ(PlayerPrefs::GetString(GameData::REJECTED_SAVE_KEY), asInt ? "7" : "2.5");
     }
 }
 

@@ -139,8 +139,7 @@ TEST_F(Helpers, ShuffleIsASeededPermutationAndPicksFromEmptyListsRaise) {
 
 TEST_F(Helpers, WorldPointsLandInCanvasUnitsAroundTheCentre) {
     Screen::SetSize(540, 960);
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->ReplaceTransform<RectTransform>();
+    GameObject* canvasObject = CreateUiObject("Canvas")->gameObject();
     canvasObject->AddComponent<CanvasScaler>();
     Canvas* canvas = canvasObject->AddComponent<Canvas>();
     canvas->UpdateLayout();
@@ -155,8 +154,7 @@ TEST_F(Helpers, WorldPointsLandInCanvasUnitsAroundTheCentre) {
 }
 
 TEST_F(Helpers, TwoStateButtonSwitchesPictureContentAndLabel) {
-    GameObject* g = GameObject::Create("Sound");
-    g->ReplaceTransform<RectTransform>();
+    GameObject* g = CreateUiObject("Sound")->gameObject();
     g->AddComponent<Image>();
     auto* state = g->AddComponent<GameLib::ButtonChangeState>();
     state->button = g->AddComponent<Button>();

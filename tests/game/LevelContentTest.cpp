@@ -41,6 +41,7 @@ TEST_F(LevelContent, EverySceneTheCatalogueNamesLoadsWithItsControllerAndEntryRo
         World::Current().UnloadScene(scene);
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_FALSE(log.Contains("unknown key")) << "a misspelt field in a level scene";
 }
 
 TEST_F(LevelContent, EveryMenuTemplateBuildsOnItsLayer) {
@@ -62,6 +63,7 @@ TEST_F(LevelContent, EveryMenuTemplateBuildsOnItsLayer) {
         EXPECT_EQ(menu->transform()->parent()->gameObject()->name, GameLib::UI_LAYER_NAMES[int(c.layer)]) << c.identifier;
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_FALSE(log.Contains("unknown key")) << "a misspelt field in a template";
 }
 
 TEST_F(LevelContent, MainSceneHoldsTheManagersTheCanvasAndTheRigWithItsCameras) {

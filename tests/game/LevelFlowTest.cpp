@@ -428,8 +428,8 @@ TEST_F(LevelFlowTest, HookUpRunsInTheLevelSceneAndDestroyedCharactersDropOut) {
     RehookCurrentStep();
     LevelManger::OnLevelLoaded.Remove(probe);
     EXPECT_EQ(activeAtHookUp, LevelScenes().front()) << "objects made at hook-up go with the level";
-    ASSERT_EQ(LevelController::LiveCharacters().size(), 2u);
+    ASSERT_EQ(LiveLevelCharacters().size(), 2u);
     Destroy(alien->gameObject());
     Frames(1);
-    EXPECT_EQ(LevelController::LiveCharacters().size(), 1u);
+    EXPECT_EQ(LiveLevelCharacters().size(), 1u);
 }

@@ -56,8 +56,7 @@ protected:
     MenuStack() {
         // A phone-sized screen under a 1080 x 1920 layout: one canvas unit is half a pixel.
         Screen::SetSize(540, 960);
-        canvasObject = GameObject::Create("UICanvas");
-        canvasObject->ReplaceTransform<RectTransform>();
+        canvasObject = CreateUiObject("UICanvas")->gameObject();
         canvasObject->AddComponent<CanvasScaler>();
         canvasObject->AddComponent<Canvas>()->UpdateLayout();
         manager = canvasObject->AddComponent<UIManager>();

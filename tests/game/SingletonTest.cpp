@@ -27,7 +27,7 @@ namespace testconfigs {
 class ConfigGuns : public GameLib::ScriptableObjectConfig<ConfigGuns> {
 public:
     std::vector<ConfigGun> guns;
-    void Serialize(Archive& a) override { a.Field("guns", guns); }
+    SERIALIZE_FIELDS(ConfigGuns, GameLib::ScriptableObjectConfig<ConfigGuns>) { archive.Field("guns", guns); }
 };
 class NoSuchConfig : public GameLib::ScriptableObjectConfig<NoSuchConfig> {};
 }  // namespace testconfigs
