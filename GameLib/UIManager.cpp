@@ -35,8 +35,8 @@ struct UIManager::State {
     std::vector<std::vector<engine::Ref<BaseUIMenu>>> opened;
     NoAppOpenAd noAppOpenAd;
     NoRemoteConfig noRemoteConfig;
-    IAppOpenAdStatus* appOpenAd = &noAppOpenAd;
-    IRemoteConfigStatus* remoteConfig = &noRemoteConfig;
+    engine::ServiceSlot<IAppOpenAdStatus> appOpenAd{&noAppOpenAd};
+    engine::ServiceSlot<IRemoteConfigStatus> remoteConfig{&noRemoteConfig};
 };
 
 UIManager::State& UIManager::S() {
@@ -265,12 +265,12 @@ void UIManager::DestroyAllUICanDestroy() {
     }
 }
 
-void UIManager::SetAppOpenAd(IAppOpenAdStatus* appOpenAd) {
-    S().appOpenAd = appOpenAd ? appOpenAd : &S().noAppOpenAd;
+engine::ServiceRegistration UIManager::SetAppOpenAd(IAppOpenAdStatus& appOpenAd) {
+    return S().appOpenAd.Install(appOpenAd);
 }
 
-void UIManager::SetRemoteConfig(IRemoteConfigStatus* remoteConfig) {
-    S().remoteConfig = remoteConfig ? remoteConfig : &S().noRemoteConfig;
+engine::ServiceRegistration UIManager::SetRemoteConfig(IRemoteConfigStatus& remoteConfig) {
+    return S().remoteConfig.Install(remoteConfig);
 }
 
 engine::Routine UIManager::CRStartupCover() {

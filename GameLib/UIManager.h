@@ -15,6 +15,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ServiceSlot.h"
 
 namespace engine {
 class Camera;
@@ -86,9 +87,10 @@ public:
     // Canvas pixel height / canvas scale / 1080.
     static float ScreenScale();
 
-    // Installs what the start-up cover waits on (null puts the stand-ins back).
-    static void SetAppOpenAd(IAppOpenAdStatus* appOpenAd);
-    static void SetRemoteConfig(IRemoteConfigStatus* remoteConfig);
+    // Installs what the start-up cover waits on for as long as the registration lives (the
+    // service keeps it, so it ends with its owner); the stand-ins serve before and after.
+    [[nodiscard]] static engine::ServiceRegistration SetAppOpenAd(IAppOpenAdStatus& appOpenAd);
+    [[nodiscard]] static engine::ServiceRegistration SetRemoteConfig(IRemoteConfigStatus& remoteConfig);
 
     // Hides the banner controller's object, waits two frames and shows it again.
     void RefreshBanner();

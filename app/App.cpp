@@ -1,7 +1,9 @@
 #include "App.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -64,7 +66,9 @@ bool PrepareDataDir(const fs::path& dir) {
 int RunApp(const Options& options) {
     fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
     if (!PrepareDataDir(dataDir)) return 1;
-    engine::Log::SetFile((dataDir / "xenoscan.log").string());
+    const std::string logFile = (dataDir / "xenoscan.log").string();
+    if (!engine::Log::SetFile(logFile))
+        engine::Log::Warning("cannot open the log file {}: {}; logging to the console only", logFile, std::strerror(errno));
     engine::PlayerPrefs::Open((dataDir / "prefs.db").string());
     if (options.seed) engine::Random::InitState(*options.seed);
     // Run from anywhere: without a Resources folder beside or above the program, use the
@@ -75,6 +79,10 @@ int RunApp(const Options& options) {
     // The game boots from its main scene; a level scene opened directly brings the main scene
     // in beside it; a standalone scene (the showcase, the engine demo) runs alone.
     std::string scene = !options.scene.empty() ? options.scene : !options.level.empty() ? options.level : "MainScene";
+    if (!engine::Resources::IsInside(scene)) {
+        std::fprintf(stderr, "xenoscan: scene name '%s' leaves the resource folder\n", scene.c_str());
+        return 2;
+    }
     if (!engine::SceneManager::SceneExists(scene)) {
         std::fprintf(stderr, "xenoscan: no scene named '%s'\n", scene.c_str());
         return 2;
@@ -89,6 +97,7 @@ int RunApp(const Options& options) {
     window.width = options.width;
     window.height = options.height;
     window.headless = options.headless;
+    window.gles = options.gles;
     if (!platform.Open(window)) return 1;
     engine::Device::SetPlatform(&platform);
 
@@ -113,7 +122,8 @@ int RunApp(const Options& options) {
     workSeconds.reserve(size_t(std::max(frames, 0)));
     completedSeconds.reserve(size_t(std::max(frames, 0)));
     int frame = 1;
-    while (!quit && (frames < 0 || frame <= frames)) {
+    bool screenshotFailed = false;
+    while (!quit && !screenshotFailed && (frames < 0 || frame <= frames)) {
         events.clear();
         engine::PlatformEvent e;
         while (platform.PollEvent(e)) {
@@ -133,8 +143,12 @@ int RunApp(const Options& options) {
         bool lastFrame = quit || frame == frames;
         if (!options.screenshot.empty() &&
             (options.screenshotFrame == frame || (options.screenshotFrame < 0 && lastFrame))) {
-            if (!engine::gl::SaveScreenshot(options.screenshot, size.x, size.y)) return 1;
-            engine::Log::Info("screenshot of frame {} written to {}", frame, options.screenshot);
+            if (engine::gl::SaveScreenshot(options.screenshot, size.x, size.y)) {
+                engine::Log::Info("screenshot of frame {} written to {}", frame, options.screenshot);
+            } else {
+                std::fprintf(stderr, "xenoscan: cannot write the screenshot %s\n", options.screenshot.c_str());
+                screenshotFailed = true;  // shut down as usual (preferences saved), then fail
+            }
         }
         platform.SwapBuffers();
         pacer.EndFrame();
@@ -146,5 +160,5 @@ int RunApp(const Options& options) {
     engine.EndGraphics();
     engine::Device::SetPlatform(nullptr);
     engine::PlayerPrefs::Save();
-    return 0;
+    return screenshotFailed ? 1 : 0;
 }

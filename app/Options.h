@@ -5,6 +5,7 @@
 
 struct Options {
     bool headless = false;
+    bool gles = false;  // an OpenGL ES 3.0 context
     int width = 540, height = 960;
     int frames = -1;          // -1: until the window closes (headless runs default to a demo length)
     double fixedDt = 0;       // 0: real frame time

@@ -1,9 +1,10 @@
 // Whole frames of a busy level on the software rasteriser: 30 animated mannequins (each with
 // the skeleton inside it), three cameras (the view, the x-ray picture shown through a lens, and
-// a picture-in-picture overview) and a full UI, at phone resolution and at twice that. Each run
-// is 600 frames after a warm-up; the counters give the frame time percentiles, the update share
-// of it, draw calls and triangles per frame, heap allocations per frame and the peak resident
-// memory of the run. llvmpipe rasterises on the CPU, so the figures are an upper bound of what
+// a picture-in-picture overview) and a full UI, at phone resolutions and at twice the first.
+// Each run is 600 frames after a warm-up, paced as the program paces them (at most two frames
+// queued on the GPU); a frame's time is its work plus the wait for the GPU to finish the frame
+// two back. The counters give the frame time percentiles, the update share of it, draw calls
+// and triangles per frame, heap allocations per frame and the peak resident memory of the run. llvmpipe rasterises on the CPU, so the figures are an upper bound of what
 // a phone's GPU would cost.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -34,6 +35,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/FramePacer.h"
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/serial/Resources.h"
@@ -255,6 +257,7 @@ void BM_LevelFrame(benchmark::State& state) {
     std::vector<double> frames, updates;
     int64_t draws = 0, triangles = 0;
     uint64_t allocations = 0;
+    gl::FramePacer pacer;
     for (auto _ : state) {
         for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
             bool measured = f >= WARM_UP_FRAMES;
@@ -263,9 +266,11 @@ void BM_LevelFrame(benchmark::State& state) {
             level.Direct(f);
             level.engine.Step(DT);
             auto updated = std::chrono::steady_clock::now();
+            pacer.WaitForFrameSlot();
             Renderer::RenderFrame(screen);
             level.ui.Render();
-            glFinish();
+            Platform()->SwapBuffers();
+            pacer.EndFrame();
             auto end = std::chrono::steady_clock::now();
             gl::FrameStats::EndFrame(DT);
             if (!measured) continue;
@@ -279,6 +284,7 @@ void BM_LevelFrame(benchmark::State& state) {
         for (double ms : frames) total += ms;
         state.SetIterationTime(total / 1000.0 / double(frames.size()));
     }
+    pacer.Drain();
     double n = double(frames.size());
     state.counters["p50_ms"] = Percentile(frames, 0.5);
     state.counters["p99_ms"] = Percentile(frames, 0.99);
@@ -291,6 +297,7 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)
     ->Args({540, 960})
+    ->Args({720, 1280})
     ->Args({1080, 1920})
     ->Iterations(1)
     ->UseManualTime()

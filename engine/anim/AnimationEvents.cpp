@@ -3,7 +3,9 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Contain.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -44,16 +46,22 @@ int AnimationEvents::Send(GameObject& target, const AnimationEvent& event) {
         const Entry* exact = nullptr;
         for (const Entry& entry : entries)
             if (entry.type == typeid(*c)) exact = &entry;
-        if (exact) {
-            exact->call(*c, event);
-            ++called;
-            continue;
-        }
-        for (const Entry& entry : entries)
-            if (entry.call(*c, event)) {
+        // A receiver that throws is reported and the event goes on to the others.
+        try {
+            if (exact) {
+                exact->call(*c, event);
                 ++called;
-                break;
+                continue;
             }
+            for (const Entry& entry : entries)
+                if (entry.call(*c, event)) {
+                    ++called;
+                    break;
+                }
+        } catch (...) {
+            ++called;
+            ReportFailure(fmt::format("animation event '{}'", event.functionName), receiver.id(), std::current_exception());
+        }
     }
     return called;
 }

@@ -1,10 +1,12 @@
 #include "engine/core/AsyncOperation.h"
 
+#include "engine/core/Contain.h"
+
 namespace engine {
 
 void AsyncOperation::OnCompleted(std::function<void()> callback) {
     if (isDone()) {
-        callback();
+        Contain("completion of an async operation", {}, callback);
         return;
     }
     _state->completed = std::move(callback);
@@ -21,7 +23,7 @@ void AsyncOperation::Complete(AsyncOperationState& state) {
     if (state.isDone) return;
     state.isDone = true;
     state.progress = 1.0f;
-    if (auto callback = std::move(state.completed)) callback();
+    if (auto callback = std::move(state.completed)) Contain("completion of an async operation", {}, callback);
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ Component::~Component() {
     if (World::HasCurrent()) {
         World& world = World::Current();
         world.RemoveFromLists(this);
-        world.routines().StopAll(this);
+        world.routines().StopAllTiedTo(this);
     }
 }
 
@@ -36,7 +36,7 @@ void Component::SetEnabled(bool enabled) {
     } else if (_live) {
         _live = false;
         world.RemoveFromLists(this);
-        OnDisable();
+        World::Call(this, &Component::OnDisable, "OnDisable");
     }
 }
 
@@ -51,6 +51,16 @@ Coroutine Component::StartCoroutine(Routine routine) {
     if (!_gameObject->activeInHierarchy()) {
         Log::Error("cannot start a routine on '{}': the object is inactive", _gameObject->name);
         return {};
+    }
+    if (ObjectId subject = routine.subject(); subject && subject != GetInstanceID()) {
+        auto* of = static_cast<Component*>(Object::Find(subject));
+        if (!of || !of->gameObject()->activeInHierarchy()) {
+            // It would stop at once: its component is gone or inactive.
+            Log::Error("cannot start a routine of {} on '{}': its object is {}",
+                       of ? "'" + of->name() + "'" : std::string("a destroyed component"), _gameObject->name,
+                       of ? "inactive" : "destroyed");
+            return {};
+        }
     }
     return World::Current().routines().Start(std::move(routine), this);
 }

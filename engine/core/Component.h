@@ -98,7 +98,8 @@ private:
     bool _started = false;
     bool _live = false;  // between OnEnable and OnDisable
     bool _startPending = false;
-    int _routineCount = 0;
+    int _routineCount = 0;      // routines it hosts
+    int _tiedRoutineCount = 0;  // its member routines hosted by other components
     int _listIndex[CALLBACK_LISTS] = {-1, -1, -1, -1, -1, -1};  // slots in the world's lists
 };
 

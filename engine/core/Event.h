@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Contain.h"
 #include "engine/core/MainThread.h"
 
 namespace engine {
@@ -64,21 +65,29 @@ public:
         ENGINE_ASSERT_MAIN_THREAD("Event::Invoke");
         if (_handlers.empty()) return;
         std::shared_ptr<const bool> alive = LifetimeToken();
-        ++_invoking;
+        Invoking invoking{*this, alive};
         size_t count = _handlers.size();
         for (size_t i = 0; i < count; ++i) {
             if (_handlers[i].id == 0) continue;
             Handler handler = _handlers[i].handler;  // copy: the list may grow during the call
-            handler(args...);
+            Contain("an event handler", {}, [&] { handler(args...); });
             if (!*alive) return;  // the handler destroyed this list
         }
-        if (--_invoking == 0) Compact();
     }
 
 private:
     struct Entry {
         uint64_t id;
         Handler handler;
+    };
+    // The call in progress; removals made meanwhile are compacted when the outermost ends.
+    struct Invoking {
+        Event& event;
+        const std::shared_ptr<const bool>& alive;
+        explicit Invoking(Event& e, const std::shared_ptr<const bool>& a) : event(e), alive(a) { ++event._invoking; }
+        ~Invoking() {
+            if (*alive && --event._invoking == 0) event.Compact();
+        }
     };
     void Compact() {
         std::erase_if(_handlers, [](const Entry& e) { return e.id == 0; });

@@ -37,11 +37,14 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+    ENGINE_ASSERT_MAIN_THREAD("GameObject::Create");
+    if (parent) return Make(std::move(name), nullptr, parent->gameObject(), true, std::move(transform));
     World& world = World::Current();
-    Scene* scene = nullptr;
-    if (!parent && !(scene = world.activeScene())) scene = world.CreateScene("Untitled");
-    return Make(std::move(name), scene, parent ? parent->gameObject() : nullptr, true, std::move(transform));
+    Scene* scene = world.activeScene();
+    if (!scene) scene = world.CreateScene("Untitled");
+    return Make(std::move(name), scene, nullptr, true, std::move(transform));
 }
+
 GameObject::~GameObject() {
     // Children first, then components in reverse (the Transform last).
     _children.clear();

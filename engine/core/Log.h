@@ -3,6 +3,7 @@
 // file, with a capture hook so tests can assert on what was reported.
 #include <fmt/format.h>  // gcc 12 ships no <format>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,17 +28,20 @@ void Error(fmt::format_string<Args...> fmt, Args&&... args) {
     Write(LogLevel::Error, fmt::format(fmt, std::forward<Args>(args)...));
 }
 
-// Appends every later line to this file (created if missing). Empty path closes it.
-void SetFile(const std::string& path);
+// Appends every later line to this file (created if missing). Empty path closes it. False
+// when the file cannot be opened: lines then go to the console only.
+bool SetFile(const std::string& path);
 // Lines below this level are not printed to the console (they still reach file and hook).
 void SetConsoleLevel(LogLevel level);
 
 using Hook = std::function<void(LogLevel, std::string_view)>;
-// Receives every line; returns the previous hook. Pass an empty hook to remove it.
+// Receives every line, called outside the log's lock on the thread that logged (so it may log
+// itself: those lines are written but not handed back to it). Returns the previous hook; pass
+// an empty hook to remove it. A call already under way on another thread finishes on the old one.
 Hook SetHook(Hook hook);
 }  // namespace Log
 
-// Collects log lines for the lifetime of the object (tests).
+// Collects log lines for the lifetime of the object (tests); any thread may log into it.
 class LogCapture {
 public:
     LogCapture();
@@ -49,12 +53,14 @@ public:
         LogLevel level;
         std::string text;
     };
+    // Read once the threads that log have stopped; Count and Contains may be called meanwhile.
     const std::vector<Line>& Lines() const { return _lines; }
     int Count(LogLevel level) const;
     bool Contains(std::string_view fragment) const;
-    void Clear() { _lines.clear(); }
+    void Clear();
 
 private:
+    mutable std::mutex _mutex;
     std::vector<Line> _lines;
     Log::Hook _previous;
 };

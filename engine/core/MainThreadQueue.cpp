@@ -1,10 +1,9 @@
 #include "engine/core/MainThreadQueue.h"
 
 #include <atomic>
-#include <exception>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/core/Contain.h"
 
 namespace engine {
 
@@ -114,13 +113,7 @@ size_t MainThreadQueue::Drain() {
     }
     for (Lane* lane : _draining) {
         for (PostedJob& job : lane->spare) {
-            try {
-                job();
-            } catch (const std::exception& e) {
-                Log::Error("a job posted to the main thread failed: {}", e.what());
-            } catch (...) {
-                Log::Error("a job posted to the main thread failed: unknown exception");
-            }
+            Contain("a job posted to the main thread", {}, job);
         }
         lane->spare.clear();  // keeps the buffer for the next swap
     }

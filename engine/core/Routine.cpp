@@ -4,6 +4,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
+#include "engine/core/Contain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -17,6 +18,7 @@ struct RoutineScheduler::Entry {
     Routine::Handle handle;
     uint32_t generation = 0;
     ObjectId owner;
+    ObjectId subject;  // the component it is a member routine of, when not the owner
     Coroutine waiter;  // resumed (or failed) at once when this routine ends
     Coroutine child;   // a Routine this one awaits; stopped with it
     bool alive = false;
@@ -144,12 +146,14 @@ Coroutine RoutineScheduler::Add(Routine::Handle handle, ObjectId owner) {
     e.handle = handle;
     e.generation = generation;
     e.owner = owner;
+    if (handle.promise().subject != owner) e.subject = handle.promise().subject;
     e.alive = true;
     ++_impl->running;
     Coroutine c{index, generation};
     handle.promise().self = c;
     handle.promise().frameClock = &_frame;
     if (auto* component = static_cast<Component*>(Object::Find(owner))) ++component->_routineCount;
+    if (auto* component = static_cast<Component*>(Object::Find(e.subject))) ++component->_tiedRoutineCount;
     return c;
 }
 
@@ -205,27 +209,14 @@ void RoutineScheduler::Ended(uint32_t index) {
         return;
     }
     std::exception_ptr error = e->handle.promise().error;
-    if (error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& ex) {
-            what = ex.what();
-        } catch (...) {
-        }
-        const auto* component = dynamic_cast<const Component*>(Object::Find(e->owner));
-        std::string type = component ? std::string(component->TypeName()) : std::string();
-        Log::Error("routine of {} on '{}' ended with an error: {}", type.empty() ? "a component" : type,
-                   component && component->gameObject() ? component->gameObject()->name : std::string("(no owner)"),
-                   what);
-    }
+    if (error) ReportFailure("routine", e->owner, error);
     Finish(index, error != nullptr);
 }
 
 void RoutineScheduler::Finish(uint32_t index, bool failed) {
     Entry& e = _impl->entries[index];
     Coroutine waiter = e.waiter;
-    if (auto* component = static_cast<Component*>(Object::Find(e.owner))) --component->_routineCount;
+    Uncount(e);
     _impl->doomed.push_back(e.handle);
     e.alive = false;
     e.handle = {};
@@ -263,7 +254,7 @@ void RoutineScheduler::Stop(Coroutine c, const Component* onlyOwner) {
         return;
     }
     Coroutine waiter = e->waiter;
-    if (auto* component = static_cast<Component*>(Object::Find(e->owner))) --component->_routineCount;
+    Uncount(*e);
     _impl->doomed.push_back(e->handle);
     e->alive = false;
     e->handle = {};
@@ -277,6 +268,20 @@ void RoutineScheduler::Stop(Coroutine c, const Component* onlyOwner) {
         }
     }
     if (_impl->depth == 0) DestroyDeferred();
+}
+
+void RoutineScheduler::Uncount(const Entry& e) {
+    if (auto* component = static_cast<Component*>(Object::Find(e.owner))) --component->_routineCount;
+    if (auto* component = static_cast<Component*>(Object::Find(e.subject))) --component->_tiedRoutineCount;
+}
+
+void RoutineScheduler::StopAllTiedTo(const Component* c) {
+    if (!c || (c->_routineCount == 0 && c->_tiedRoutineCount == 0)) return;
+    ObjectId id = c->GetInstanceID();
+    for (uint32_t i = 1; i < _impl->entries.size(); ++i) {
+        Entry& e = _impl->entries[i];
+        if (e.alive && (e.owner == id || e.subject == id) && !e.stopRequested) Stop({i, e.generation});
+    }
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {

@@ -7,11 +7,20 @@
 // Waits: NextFrame, Seconds (game clock), RealSeconds (unscaled), WaitUntil, WaitWhile,
 // another Routine (run as a child, stopped with its parent), a started Coroutine, or an
 // AsyncOperation. A wait keeps its state in the suspended frame, so waiting never allocates.
+//
+// A routine stops when the component that hosts it (the one StartCoroutine was called on) is
+// deactivated or destroyed, and so does a member routine of a component when that component
+// is, wherever it is hosted: GameManager::I()->StartCoroutine(rig->CRMoveRoute()) ends with
+// the rig or the game manager, whichever goes first. A lambda routine must not capture (its
+// captures die with the closure when the call returns); it takes what it needs as parameters,
+// which are copied into the routine:  [](Rig* rig) -> Routine { ... }(this).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Object.h"
@@ -31,6 +40,19 @@ struct Coroutine {
     // True while the routine has not finished, thrown or been stopped.
     bool IsRunning() const;
 };
+
+namespace detail {
+// Whether T is the closure type of a lambda (the compilers name them "<lambda(...)>" and
+// "(lambda at ...)"); used to refuse lambda routines that capture.
+template <class T>
+consteval bool IsLambda() {
+    std::string_view name = __PRETTY_FUNCTION__;
+    size_t at = name.find("T = ");
+    if (at == std::string_view::npos) return false;
+    name = name.substr(at + 4, name.size() - at - 5);  // the type, without the closing ']'
+    return name.starts_with("(lambda at ") || (name.ends_with(")>") && name.find("<lambda(") != std::string_view::npos);
+}
+}  // namespace detail
 
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, Until, While, Routine, Async };
 
@@ -54,7 +76,21 @@ public:
         WaitState wait;
         Coroutine self;
         const int64_t* frameClock = nullptr;  // the scheduler's frame number, for inline waits
+        ObjectId subject;                     // the component a member routine belongs to
         std::exception_ptr error;
+
+        promise_type() = default;
+        // Handed the coroutine's parameters, `*this` first for a member function: a member
+        // routine of a component records that component, so it stops with it too.
+        template <class First, class... Rest>
+        explicit promise_type(First& first, Rest&...) {
+            using T = std::remove_cvref_t<First>;  // gcc 12 deduces a lambda's closure as a reference
+            static_assert(!(std::is_class_v<T> && detail::IsLambda<T>() && !std::is_empty_v<T>),
+                          "a lambda routine must not capture: its captures die when the call returns. Pass "
+                          "what it needs as parameters ([](Rig* rig) -> Routine { ... }(this)), or make it a "
+                          "member routine");
+            if constexpr (std::is_base_of_v<Component, T>) subject = static_cast<const Object&>(first).GetInstanceID();
+        }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -75,6 +111,8 @@ public:
     void await_resume() const noexcept {}
 
     Handle Release() { return std::exchange(_handle, {}); }
+    // The component this routine is a member of (none for a free function or a lambda).
+    ObjectId subject() const { return _handle ? _handle.promise().subject : ObjectId{}; }
 
 private:
     explicit Routine(Handle h) : _handle(h) {}
@@ -141,6 +179,9 @@ public:
     // With an owner, stops the routine only if that component owns it.
     void Stop(Coroutine routine, const Component* onlyOwner = nullptr);
     void StopAll(const Component* owner);
+    // The routines `c` hosts and the member routines of `c` hosted anywhere (its object is
+    // deactivated or it is destroyed).
+    void StopAllTiedTo(const Component* c);
     // The clock the waits measure against; set at the start of every frame.
     void SetClock(int64_t frame, double time, double unscaledTime);
     // Resumes every routine whose wait is over. A wait begun this frame is over next frame
@@ -170,6 +211,7 @@ private:
     void Ended(uint32_t index);  // after a resume that finished, threw or was stopped
     void DestroyDeferred();
     void Finish(uint32_t index, bool failed);
+    void Uncount(const Entry& e);
     bool WaitOver(const WaitState& wait) const;
 
     struct Impl;

@@ -74,6 +74,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(const std::string& name) {
 }
 
 void SceneManager::ProcessPending() {
+    if (Queue().empty()) return;  // most frames: and an empty deque still allocates
     // Only what was queued before this frame; operations queued by callbacks wait a frame.
     std::deque<Pending> due;
     due.swap(Queue());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Contain.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
@@ -50,13 +51,7 @@ void World::UnloadAll() {
 }
 
 void World::Call(Component* c, void (Component::*callback)(), const char* name) {
-    try {
-        (c->*callback)();
-    } catch (const std::exception& e) {
-        std::string type(c->TypeName());
-        Log::Error("{} of {} on '{}' failed: {}", name, type.empty() ? "a component" : type, c->gameObject()->name,
-                   e.what());
-    }
+    Contain(name, c->GetInstanceID(), [&] { (c->*callback)(); });
 }
 
 void World::UnloadScene(Scene* scene) {
@@ -165,7 +160,7 @@ void World::Deactivate(Component* c) {
         RemoveFromLists(c);
         Call(c, &Component::OnDisable, "OnDisable");
     }
-    _routines.StopAll(c);
+    _routines.StopAllTiedTo(c);
 }
 
 void World::AddToLists(Component* c) {
@@ -296,7 +291,7 @@ void World::DestroyNow(GameObject* object) {
             // By index: OnDestroy may add components.
             for (size_t i = 0; i < g->_components.size(); ++i) {
                 Component* c = g->_components[i].get();
-                w._routines.StopAll(c);
+                w._routines.StopAllTiedTo(c);
                 if (c->_awoken) {
                     c->_awoken = false;
                     Call(c, &Component::OnDestroy, "OnDestroy");

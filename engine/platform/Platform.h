@@ -15,6 +15,9 @@ struct WindowConfig {
     // No visible window: an offscreen GL context (tests, CI, machines without a display).
     bool headless = false;
     bool vsync = true;
+    // OpenGL ES 3.0, the phones' API, instead of desktop OpenGL 3.3 core. The environment
+    // setting XENOSCAN_GLES=1 asks for it too (tests run their suites on both).
+    bool gles = false;
 };
 
 enum class PlatformEventType {
@@ -44,7 +47,7 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Opens the window with a current OpenGL 3.3 core context. Falls back to headless when no
+    // Opens the window with a current OpenGL 3.3 core (or ES 3.0) context. Falls back to headless when no
     // display is available; false (logged) when not even that works.
     virtual bool Open(const WindowConfig& config) = 0;
     // Destroys the context and the window; safe to call when closed.

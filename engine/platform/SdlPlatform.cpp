@@ -8,6 +8,7 @@
 #include <link.h>
 #endif
 
+#include <cstdlib>
 #include <cstring>
 #include <glm/common.hpp>
 #include <set>
@@ -68,6 +69,11 @@ public:
 #endif
 DriverPin driverPin;
 
+bool WantsGles(const WindowConfig& config) {
+    const char* setting = std::getenv("XENOSCAN_GLES");
+    return config.gles || (setting && std::strcmp(setting, "1") == 0);
+}
+
 bool IsOffscreenDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
@@ -105,9 +111,10 @@ bool SdlPlatform::TryOpen(const WindowConfig& config, bool headless) {
         if (headless) Log::Error("platform: cannot start SDL video: {}", SDL_GetError());
         return false;
     }
+    bool gles = WantsGles(config);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -118,7 +125,8 @@ bool SdlPlatform::TryOpen(const WindowConfig& config, bool headless) {
                                config.width, config.height, flags);
     if (_window) _context = SDL_GL_CreateContext(_window);
     if (!_context) {
-        if (headless) Log::Error("platform: cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+        if (headless)
+            Log::Error("platform: cannot create an OpenGL {} context: {}", gles ? "ES 3.0" : "3.3 core", SDL_GetError());
         if (_window) SDL_DestroyWindow(_window);
         _window = nullptr;
         SDL_QuitSubSystem(VIDEO_SUBSYSTEMS);

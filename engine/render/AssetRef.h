@@ -5,7 +5,8 @@
 //
 // Loading goes through T::FindByPath when T has one (meshes know the primitives, textures
 // the PNG files), else Resources::Load<T>. A path that fails is reported once (by the loader)
-// and not tried again by this field.
+// and not tried again by this field. Each field counts itself on the asset it holds, so
+// Resources::UnloadUnusedAssets knows what no field holds.
 #include <concepts>
 #include <string>
 #include <string_view>
@@ -22,8 +23,31 @@ class AssetRef {
 public:
     AssetRef() = default;
     AssetRef(std::nullptr_t) {}
-    AssetRef(T* asset) : _path(asset ? asset->resourcePath() : std::string()), _asset(asset) {}
+    AssetRef(T* asset) : _path(asset ? asset->resourcePath() : std::string()), _asset(asset) { Hold(); }
     explicit AssetRef(std::string path) : _path(std::move(path)) {}
+    AssetRef(const AssetRef& other) : _path(other._path), _asset(other._asset), _failed(other._failed) { Hold(); }
+    AssetRef(AssetRef&& other) noexcept
+        : _path(std::move(other._path)), _asset(other._asset), _failed(other._failed) {
+        other._asset = nullptr;  // the hold moves with it
+    }
+    AssetRef& operator=(AssetRef other) noexcept {
+        std::swap(_path, other._path);
+        std::swap(_asset, other._asset);
+        std::swap(_failed, other._failed);
+        return *this;
+    }
+    ~AssetRef() { Release(); }
+    // Reuses the path's storage: swapping materials back and forth (a face blinking) allocates
+    // nothing once the longest path has been held.
+    AssetRef& operator=(T* asset) {
+        Release();
+        if (asset) _path = asset->resourcePath();
+        else _path.clear();
+        _asset = asset;
+        _failed = false;
+        Hold();
+        return *this;
+    }
 
     T* Get() const {
         if (T* live = _asset.Get()) return live;
@@ -31,6 +55,7 @@ public:
         T* found = Load(_path);
         _failed = found == nullptr;
         _asset = found;
+        Hold();
         return found;
     }
     T* operator->() const { return Get(); }
@@ -42,6 +67,16 @@ public:
     T* loaded() const { return _asset.Get(); }
 
 private:
+    void Hold() const {
+        if (const Asset* asset = _asset.Get()) {
+            ++asset->_pathHolders;
+            if (!_path.empty()) asset->_heldByPath = true;
+        }
+    }
+    void Release() const {
+        if (const Asset* asset = _asset.Get()) --asset->_pathHolders;
+    }
+
     static T* Load(std::string_view path) {
         if constexpr (requires { { T::FindByPath(path) } -> std::convertible_to<T*>; }) return T::FindByPath(path);
         else return Resources::Load<T>(path);

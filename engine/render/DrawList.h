@@ -26,7 +26,9 @@ struct CameraView {
 struct DrawItem {
     Renderer* renderer = nullptr;
     const gl::Mesh* mesh = nullptr;
-    int subMesh = 0;
+    int subMesh = 0;  // -1: the index range below
+    uint32_t firstIndex = 0, indexCount = 0;
+    bool crowd = false;  // CrowdBatch's: no material, its textures instead
     Material* material = nullptr;
     Matrix4x4 model{1.0f};
     // Skinned draws: one matrix per bone, already in world space (model is unused).
@@ -34,7 +36,8 @@ struct DrawItem {
     // Filled by the pass.
     ShaderProgram* program = nullptr;
     int queue = 0;
-    float distance = 0;  // for back-to-front order
+    float distance = 0;     // for the order by distance
+    uint32_t sequence = 0;  // the order collected, the last tie-break
 };
 
 }  // namespace engine

@@ -83,6 +83,26 @@ const Mesh::BoneBounds& Mesh::boneBounds() {
     return _boneBounds;
 }
 
+const std::vector<bool>& Mesh::subMeshUvsInUnitSquare() {
+    if (_uvsVersion == _version) return _uvsInUnitSquare;
+    _uvsVersion = _version;
+    int count = subMeshCount();
+    _uvsInUnitSquare.assign(size_t(count), true);
+    if (uv.empty()) return _uvsInUnitSquare;  // every UV is (0, 0)
+    for (int s = 0; s < count; ++s) {
+        gl::SubMesh range = subMeshes.empty() ? gl::SubMesh{0, uint32_t(triangles.size())} : subMeshes[size_t(s)];
+        for (uint32_t i = range.indexStart; i < range.indexStart + range.indexCount && i < triangles.size(); ++i) {
+            uint32_t v = triangles[i];
+            if (v >= uv.size()) continue;
+            if (uv[v].x < 0 || uv[v].x > 1 || uv[v].y < 0 || uv[v].y > 1) {
+                _uvsInUnitSquare[size_t(s)] = false;
+                break;
+            }
+        }
+    }
+    return _uvsInUnitSquare;
+}
+
 const gl::Mesh* Mesh::GpuMesh() {
     if (!GpuContext::Check()) return nullptr;
     gl::Mesh* uploaded = _gpu.get();

@@ -56,6 +56,10 @@ public:
         std::vector<bool> boneUsed;
     };
     const BoneBounds& boneBounds();
+    // Per sub-mesh, whether its UVs all lie in 0..1 (it samples no texture edge twice).
+    const std::vector<bool>& subMeshUvsInUnitSquare();
+    // Changes with every MarkModified.
+    uint64_t version() const { return _version; }
 
     // The uploaded GL copy, made now if needed. Null without a current context, and for data
     // the GL layer refuses (logged once per MarkModified).
@@ -69,6 +73,8 @@ public:
 private:
     gl::Bounds _bounds;
     BoneBounds _boneBounds;
+    std::vector<bool> _uvsInUnitSquare;
+    uint64_t _uvsVersion = 0;
     uint64_t _version = 1;
     uint64_t _boundsVersion = 0;
     uint64_t _boneBoundsVersion = 0;

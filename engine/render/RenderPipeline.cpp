@@ -5,21 +5,27 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CrowdBatch.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/Conventions.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/Mesh.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/Texture.h"
@@ -47,24 +53,6 @@ Pass& CurrentPass() {
     return pass;
 }
 
-// Plane (a, b, c, d) with a point inside when a x + b y + c z + d >= 0, from GL's clip
-// volume -w <= x, y, z <= w.
-using Planes = std::array<Vector4, 6>;
-
-Planes FrustumPlanes(const Matrix4x4& m) {
-    Vector4 row[4];
-    for (int i = 0; i < 4; ++i) row[i] = {m[0][i], m[1][i], m[2][i], m[3][i]};
-    return {row[3] + row[0], row[3] - row[0], row[3] + row[1], row[3] - row[1], row[3] + row[2], row[3] - row[2]};
-}
-
-bool Outside(const Planes& planes, const gl::Bounds& b) {
-    for (const Vector4& p : planes) {
-        Vector3 farthest{p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z};
-        if (p.x * farthest.x + p.y * farthest.y + p.z * farthest.z + p.w < 0) return true;
-    }
-    return false;
-}
-
 void SetPassUniforms(const ShaderProgram& p, const PassUniforms& u) {
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(u.viewProjection));
     glUniform3fv(p.cameraPosition, 1, glm::value_ptr(u.cameraPosition));
@@ -77,18 +65,11 @@ void SetPassUniforms(const ShaderProgram& p, const PassUniforms& u) {
 
 void ApplyBlend(const ShaderInfo& info) {
     switch (info.blend) {
-        case BlendMode::Opaque: glDisable(GL_BLEND); break;
-        case BlendMode::AlphaBlend:
-            glEnable(GL_BLEND);
-            // Alpha accumulates as coverage, so a blended render texture keeps a usable alpha.
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            break;
+        case BlendMode::Opaque: gl::state::SetBlend(gl::state::Blend::Off); break;
+        case BlendMode::AlphaBlend: gl::state::SetBlend(gl::state::Blend::Alpha); break;
+        case BlendMode::Additive: gl::state::SetBlend(gl::state::Blend::Additive); break;
     }
-    glDepthMask(info.zWrite ? GL_TRUE : GL_FALSE);
+    gl::state::SetDepthWrite(info.zWrite);
 }
 
 void ApplyMaterial(const ShaderProgram& program, Material& material) {
@@ -112,11 +93,9 @@ void ApplyMaterial(const ShaderProgram& program, Material& material) {
             case ShaderPropertyType::Texture: {
                 const MaterialTexture* slot = material.textures().Find(property.name);
                 Texture* texture = slot ? slot->texture.Get() : nullptr;
-                // Making a texture binds it to the active unit: select ours first.
-                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
                 const gl::Texture* gpu = texture ? texture->GpuTexture() : nullptr;
                 if (!gpu) gpu = Texture2D::whiteTexture()->GpuTexture();
-                glBindTexture(GL_TEXTURE_2D, gpu ? gpu->id() : 0);
+                gl::state::BindTexture(unit, gpu ? gpu->id() : 0);
                 Vector2 scale = slot ? slot->scale : Vector2(1, 1), offset = slot ? slot->offset : Vector2(0, 0);
                 glUniform4f(program.textureST[i], scale.x, scale.y, offset.x, offset.y);
                 ++unit;
@@ -124,10 +103,10 @@ void ApplyMaterial(const ShaderProgram& program, Material& material) {
             }
         }
     }
-    glActiveTexture(GL_TEXTURE0);
 }
 
-void Clear(const Camera& camera, int x, int y, int width, int height) {
+// Within the scissor rectangle, which the pass keeps.
+void Clear(const Camera& camera) {
     GLbitfield bits = 0;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& c = camera.backgroundColor;
@@ -138,35 +117,107 @@ void Clear(const Camera& camera, int x, int y, int width, int height) {
         bits = GL_DEPTH_BUFFER_BIT;
     }
     if (!bits) return;
-    // Only the camera's own rectangle: a second camera's viewport must not wipe the first.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
-    glDepthMask(GL_TRUE);
+    gl::state::SetDepthWrite(true);
     glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
 }
 
+// Opaque queues front to back (hidden fragments fail the depth test before shading), then by
+// program, material and mesh; later queues back to front; ties in the order collected.
 bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.queue > RenderQueue::LAST_OPAQUE) return a.distance > b.distance;
+    if (a.distance != b.distance) return a.queue > RenderQueue::LAST_OPAQUE ? a.distance > b.distance
+                                                                             : a.distance < b.distance;
     if (a.program != b.program) return a.program < b.program;
     if (a.material != b.material) return a.material < b.material;
-    return a.mesh < b.mesh;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.sequence < b.sequence;
+}
+
+// Texture coordinates (min xy, max xy) of the part of `texture` that can be seen this frame,
+// when all that samples it are ScreenMasked materials (which show it at the fragment's place
+// in the viewport): each lens's screen rectangle in each camera that sees it. Nothing when
+// something else samples the texture (all of it may show) or when nothing does.
+std::optional<Vector4> ShownPart(const RenderTexture& texture, std::span<Camera* const> cameras) {
+    static const ShaderInfo* screenMasked = ShaderLibrary::Find("ScreenMasked");
+    std::optional<Vector4> shown;
+    bool lens = false;
+    for (Renderer* renderer : Renderer::allRenderers()) {
+        for (int slot = 0; slot < renderer->materialCount(); ++slot) {
+            Material* material = renderer->sharedMaterial(slot);
+            if (!material) continue;
+            for (const auto& [name, property] : material->textures().items) {
+                if (property.texture.Get() != &texture) continue;
+                if (&material->shader() != screenMasked || name != "_MainTex") return std::nullopt;
+                lens = true;
+                gl::Bounds box = renderer->bounds();
+                const gl::Bounds* bounds = &box;
+                for (Camera* camera : cameras) {
+                    if (camera->targetTexture.Get() == &texture) continue;
+                    if (!(camera->cullingMask >> renderer->gameObject()->layer() & 1u)) continue;
+                    Matrix4x4 toClip = camera->projectionMatrix() * camera->worldToCameraMatrix();
+                    if (Outside(PlanesOf(toClip), *bounds)) continue;
+                    Vector2 low{1.0f}, high{0.0f};
+                    for (int corner = 0; corner < 8; ++corner) {
+                        Vector3 p{corner & 1 ? bounds->max.x : bounds->min.x, corner & 2 ? bounds->max.y : bounds->min.y,
+                                  corner & 4 ? bounds->max.z : bounds->min.z};
+                        Vector4 clip = toClip * Vector4(p, 1.0f);
+                        if (clip.w <= 1e-6f) {  // a corner behind the eye: it may cover the view
+                            low = Vector2(0.0f);
+                            high = Vector2(1.0f);
+                            break;
+                        }
+                        Vector2 viewport = (Vector2(clip) / clip.w + 1.0f) * 0.5f;
+                        low = glm::min(low, viewport);
+                        high = glm::max(high, viewport);
+                    }
+                    low = glm::clamp(low, 0.0f, 1.0f);
+                    high = glm::clamp(high, 0.0f, 1.0f);
+                    Vector2 scale = property.scale, offset = property.offset;
+                    Vector2 a = low * scale + offset, b = high * scale + offset;
+                    Vector4 part{glm::min(a, b), glm::max(a, b)};
+                    if (!shown) shown = part;
+                    shown = Vector4(glm::min(Vector2(*shown), Vector2(part)),
+                                    glm::max(Vector2(shown->z, shown->w), Vector2(part.z, part.w)));
+                }
+            }
+        }
+    }
+    if (lens && !shown) return Vector4(0.0f);  // lenses, none in view: nothing to draw
+    return shown;
+}
+
+// Cameras with a target texture first, then by depth; the order enabled among equals.
+void SortCameras(std::vector<Camera*>& cameras) {
+    auto before = [](const Camera* a, const Camera* b) {
+        bool aOffscreen = a->targetTexture.Get() != nullptr, bOffscreen = b->targetTexture.Get() != nullptr;
+        if (aOffscreen != bOffscreen) return aOffscreen;
+        return a->depth < b->depth;
+    };
+    // Insertion: stable without a buffer, and there are few cameras.
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && before(cameras[j], cameras[j - 1]); --j) std::swap(cameras[j], cameras[j - 1]);
+}
+
+std::vector<Camera*>& FrameCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
 }
 }  // namespace
 
 void RenderPipeline::Render(glm::ivec2 drawableSize) {
     if (!GpuContext::Check()) return;
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        bool aOffscreen = a->targetTexture.Get() != nullptr, bOffscreen = b->targetTexture.Get() != nullptr;
-        if (aOffscreen != bOffscreen) return aOffscreen;
-        return a->depth < b->depth;
-    });
+    gl::state::Invalidate();  // whatever ran since the last frame may have changed anything
+    ++_frame;
+    _drawing = true;
+    CrowdBatch::Prepare();
+    std::vector<Camera*>& cameras = FrameCameras();
+    cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    SortCameras(cameras);
     for (Camera* camera : cameras) RenderCamera(*camera, drawableSize);
     gl::RenderTarget::BindDefault(drawableSize.x, drawableSize.y);
     gl::ApplyDefaultRenderState();
-    glUseProgram(0);
+    gl::state::UseProgram(0);
+    _drawing = false;
 }
 
 void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
@@ -181,9 +232,29 @@ void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
     int x = int(std::lround(rect.x)), y = int(std::lround(rect.y));
     int width = int(std::lround(rect.x + rect.z)) - x, height = int(std::lround(rect.y + rect.w)) - y;
     if (width <= 0 || height <= 0) return;
+    // A picture only lenses show is drawn only where they show it: scissor and culling both.
+    Vector4 ndc{-1, -1, 1, 1};
+    glm::ivec4 scissor{x, y, width, height};
+    if (RenderTexture* texture = camera.targetTexture.Get()) {
+        if (std::optional<Vector4> part = ShownPart(*texture, FrameCameras())) {
+            Vector2 size{float(texture->width()), float(texture->height())};
+            // One texel more on each side, for bilinear sampling at the lens edge.
+            Vector2 low = glm::floor(Vector2(part->x, part->y) * size) - 1.0f;
+            Vector2 high = glm::ceil(Vector2(part->z, part->w) * size) + 1.0f;
+            low = glm::max(low, Vector2(float(x), float(y)));
+            high = glm::min(high, Vector2(float(x + width), float(y + height)));
+            if (high.x <= low.x || high.y <= low.y) return;
+            scissor = {int(low.x), int(low.y), int(high.x - low.x), int(high.y - low.y)};
+            ndc = {(low.x - float(x)) / float(width) * 2 - 1, (low.y - float(y)) / float(height) * 2 - 1,
+                   (high.x - float(x)) / float(width) * 2 - 1, (high.y - float(y)) / float(height) * 2 - 1};
+        }
+    }
     glViewport(x, y, width, height);
     gl::ApplyDefaultRenderState();
-    Clear(camera, x, y, width, height);
+    // Only the camera's own rectangle: a second camera's viewport must not wipe the first.
+    gl::state::SetScissorTest(true);
+    glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+    Clear(camera);
 
     Pass& pass = CurrentPass();
     ++pass.id;
@@ -209,10 +280,11 @@ void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
     u.time = Time::time();
     u.viewport = {float(x), float(y), float(width), float(height)};
 
-    Planes planes = FrustumPlanes(view.viewProjection);
+    FrustumPlanes planes = PlanesOf(view.viewProjection, ndc);
     std::vector<DrawItem>& items = pass.items;
     items.clear();
     for (Renderer* renderer : Renderer::allRenderers()) {
+        if (renderer->_inCrowd) continue;
         if (!(camera.cullingMask >> renderer->gameObject()->layer() & 1u)) continue;
         std::optional<gl::Bounds> bounds = renderer->WorldBounds();
         if (!bounds || Outside(planes, *bounds)) continue;
@@ -229,7 +301,9 @@ void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
         }
     }
     std::erase_if(items, [](const DrawItem& item) { return item.program == nullptr; });
-    std::stable_sort(items.begin(), items.end(), DrawsBefore);
+    CrowdBatch::CollectDraws(camera.cullingMask, planes, view, items);
+    for (size_t i = 0; i < items.size(); ++i) items[i].sequence = uint32_t(i);
+    std::sort(items.begin(), items.end(), DrawsBefore);
 
     ShaderProgram* bound = nullptr;
     Material* applied = nullptr;
@@ -245,6 +319,12 @@ void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
             }
             ApplyBlend(*program.info);
         }
+        if (item.crowd) {
+            CrowdBatch::BindTextures();
+            applied = nullptr;  // the crowd's textures replaced the material's
+            item.mesh->DrawRange(program.shader, item.firstIndex, item.indexCount);
+            continue;
+        }
         if (item.material != applied) {
             ApplyMaterial(program, *item.material);
             applied = item.material;
@@ -258,6 +338,7 @@ void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
     }
     items.clear();
     if (afterCamera) afterCamera(camera, view.viewProjection);
+    gl::state::SetScissorTest(false);
 }
 
 }  // namespace engine

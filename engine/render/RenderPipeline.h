@@ -14,6 +14,9 @@ class Camera;
 class RenderPipeline {
 public:
     static void Render(glm::ivec2 drawableSize);
+    // Counts the frames drawn; 0 while none is being drawn. What is computed once a frame for
+    // every pass (bone matrices) is keyed by it.
+    static uint64_t drawingFrame() { return _drawing ? _frame : 0; }
 
     // Called at the end of each camera's pass, its target and viewport still bound: what else
     // that camera sees (the UI's world-space and camera canvases) draws here, depth-tested
@@ -22,6 +25,9 @@ public:
 
 private:
     static void RenderCamera(Camera& camera, glm::ivec2 drawableSize);
+
+    static inline uint64_t _frame = 0;
+    static inline bool _drawing = false;
 };
 
 }  // namespace engine

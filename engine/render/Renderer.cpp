@@ -75,6 +75,16 @@ void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
     _materials.assign(materials.begin(), materials.end());
 }
 
+Material* Renderer::sharedMaterial(int index) const {
+    return index >= 0 && index < int(_materials.size()) ? _materials[size_t(index)].Get() : nullptr;
+}
+
+void Renderer::SetSharedMaterial(int index, Material* material) {
+    if (index < 0) return;
+    if (index >= int(_materials.size())) _materials.resize(size_t(index) + 1);
+    _materials[size_t(index)] = material;
+}
+
 Material* Renderer::InstanceOf(size_t index) {
     Material* current = _materials[index].Get();
     for (const auto& own : _instances)

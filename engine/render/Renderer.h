@@ -49,6 +49,10 @@ public:
     void SetSharedMaterial(Material* material);
     std::vector<Material*> sharedMaterials() const;
     void SetSharedMaterials(const std::vector<Material*>& materials);
+    // One slot, without copying the list: null for an empty slot or past the last; setting
+    // past the last adds empty slots up to it.
+    Material* sharedMaterial(int index) const;
+    void SetSharedMaterial(int index, Material* material);
     int materialCount() const { return int(_materials.size()); }
     // This renderer's own copy of its first material (of all of them), made on first access;
     // a renderer without any material gets a new Lit one.
@@ -64,6 +68,7 @@ public:
 
 protected:
     friend class RenderPipeline;
+    friend class CrowdBatch;
 
     // World-space bounds, or nothing when there is nothing to draw.
     virtual std::optional<gl::Bounds> WorldBounds() = 0;
@@ -83,6 +88,7 @@ private:
     std::vector<AssetRef<Material>> _materials;
     std::vector<std::unique_ptr<Material>> _instances;  // this renderer's own copies
     bool _registered = false;
+    bool _inCrowd = false;  // drawn by CrowdBatch this frame
 };
 
 // The box around `local` after `matrix` (all eight corners).

@@ -51,6 +51,16 @@ std::vector<std::unique_ptr<GpuSlot<ShaderProgram>>>& Programs() {
     return *programs;
 }
 
+const ShaderInfo& CrowdInfo() {
+    static const auto* info = new ShaderInfo{"Crowd", shaders::CROWD, GEOMETRY, BlendMode::AlphaBlend, true, {}};
+    return *info;
+}
+
+GpuSlot<ShaderProgram>& CrowdSlot() {
+    static auto* slot = new GpuSlot<ShaderProgram>(GpuKind::Shader);  // never destroyed, like the others
+    return *slot;
+}
+
 void Locate(ShaderProgram& p) {
     const gl::Shader& s = p.shader;
     p.model = s.UniformLocation("uModel");
@@ -85,6 +95,28 @@ std::span<const ShaderInfo> ShaderLibrary::All() { return Shaders(); }
 ShaderLibrary::Sources ShaderLibrary::SourcesOf(const ShaderInfo& shader, bool skinned) {
     std::string defines = skinned ? fmt::format("#define SKINNED\n#define MAX_BONES {}\n", MAX_BONES) : "";
     return {defines + shaders::VERTEX, std::string(shaders::FRAGMENT_COMMON) + shader.fragment};
+}
+
+const ShaderInfo& ShaderLibrary::Crowd() { return CrowdInfo(); }
+
+ShaderLibrary::Sources ShaderLibrary::CrowdSources() {
+    return {fmt::format("#define SKIN_WIDTH {}\n", shaders::SKIN_WIDTH) + shaders::CROWD_VERTEX,
+            std::string(shaders::FRAGMENT_COMMON) + shaders::CROWD};
+}
+
+ShaderProgram* ShaderLibrary::CrowdProgram() {
+    if (!GpuContext::Check()) return nullptr;
+    GpuSlot<ShaderProgram>& slot = CrowdSlot();
+    if (ShaderProgram* program = slot.get()) return program->shader.IsValid() ? program : nullptr;
+    Sources sources = CrowdSources();
+    ShaderProgram& program = slot.Make();
+    program.info = &CrowdInfo();
+    program.shader = gl::Shader("Crowd", sources.vertex, sources.fragment);
+    if (!program.shader.IsValid()) return nullptr;
+    Locate(program);
+    program.shader.Set("uAtlas", 0);
+    program.shader.Set("uSkin", CROWD_SKIN_UNIT);
+    return &program;
 }
 
 ShaderProgram* ShaderLibrary::Program(const ShaderInfo& shader, bool skinned) {

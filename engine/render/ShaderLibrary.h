@@ -79,6 +79,14 @@ public:
     // The program in the current context, compiled now if needed. Null without a context, and
     // when it does not compile (logged once by the GL layer).
     static ShaderProgram* Program(const ShaderInfo& shader, bool skinned);
+
+    // The renderer's own program for characters drawn together (CrowdBatch): Lit and
+    // Transparent slots in one draw, bones and slot records read from the texture on unit
+    // CROWD_SKIN_UNIT, slot textures from the atlas on unit 0. Not a material's shader.
+    static constexpr int CROWD_SKIN_UNIT = 1;
+    static const ShaderInfo& Crowd();
+    static Sources CrowdSources();
+    static ShaderProgram* CrowdProgram();
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/serial/Archive.h"
 #include "engine/serial/TypeRegistry.h"
@@ -15,6 +16,9 @@ namespace engine {
 REGISTER_COMPONENT(SkinnedMeshRenderer);
 
 const std::vector<Matrix4x4>& SkinnedMeshRenderer::BoneMatrices() {
+    uint64_t frame = RenderPipeline::drawingFrame();
+    if (frame != 0 && frame == _skinFrame) return _skin;
+    _skinFrame = frame;
     _skin.clear();
     Mesh* mesh = _mesh.Get();
     if (!mesh) return _skin;

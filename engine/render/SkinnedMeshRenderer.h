@@ -28,7 +28,8 @@ public:
     void SetSharedMesh(Mesh* mesh) { _mesh = mesh; }
     void SetSharedMesh(std::string nameOrPath) { _mesh = AssetRef<Mesh>(std::move(nameOrPath)); }
 
-    // Per bone index, bone localToWorld times bind pose, as of now.
+    // Per bone index, bone localToWorld times bind pose, as of now (while a frame draws: as of
+    // its start, computed once for all its passes).
     const std::vector<Matrix4x4>& BoneMatrices();
 
     SERIALIZE_FIELDS(SkinnedMeshRenderer, Renderer);
@@ -40,6 +41,7 @@ protected:
 private:
     AssetRef<Mesh> _mesh;
     std::vector<Matrix4x4> _skin;
+    uint64_t _skinFrame = 0;  // the RenderPipeline frame _skin was computed in
     bool _reportedBoneCount = false;
 };
 

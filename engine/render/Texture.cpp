@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/Image.h"
 #include "engine/serial/Resources.h"
 
@@ -45,7 +46,7 @@ Texture* Texture::FindByPath(std::string_view path) {
 void Texture::ApplySampler(unsigned id, bool newTexture) {
     if (!_samplerChanged && !newTexture) return;
     _samplerChanged = false;
-    glBindTexture(GL_TEXTURE_2D, id);
+    gl::state::BindForEdit(id);
     GLint magnify = _filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint minify = magnify;
     if (_filterMode == FilterMode::Trilinear) {

@@ -33,7 +33,12 @@ public:
     void SetPixels(std::span<const Color> colors);
     std::vector<Color> GetPixels() const;
     // Sends the pixel edits to the GPU (on the next draw).
-    void Apply() { _uploaded = false; }
+    void Apply() {
+        _uploaded = false;
+        ++_revision;
+    }
+    // Changes with every Apply: copies of the pixels (an atlas) compare it.
+    uint64_t revision() const { return _revision; }
 
     const gl::Image& image() const { return _image; }
     const gl::Texture* GpuTexture() override;
@@ -45,6 +50,7 @@ private:
     gl::Image _image;
     GpuSlot<gl::Texture> _gpu{GpuKind::Texture};
     bool _uploaded = false;
+    uint64_t _revision = 0;
 };
 
 }  // namespace engine

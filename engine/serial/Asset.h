@@ -9,6 +9,8 @@
 namespace engine {
 
 class Archive;
+template <class T>
+class AssetRef;
 
 class Asset : public Object {
 public:
@@ -19,10 +21,18 @@ public:
     virtual void OnLoaded() {}
     // The resource path it was loaded from ("Configs/LevelList"), empty if made in code.
     const std::string& resourcePath() const { return _resourcePath; }
+    // Path fields (AssetRef) holding it now: Resources::UnloadUnusedAssets frees a loaded
+    // asset that such fields held and none holds any more, as they load it again on use.
+    int pathHolders() const { return _pathHolders; }
 
 private:
     friend class Resources;
+    template <class T>
+    friend class AssetRef;
     std::string _resourcePath;
+    bool _fromFile = false;            // read from a resource file, so it can be read again
+    mutable bool _heldByPath = false;  // a path field has held it
+    mutable int _pathHolders = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <unistd.h>  // readlink, for the executable's folder
 
@@ -14,16 +13,47 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+// What a resource file looked like when it failed: it is read again once that changes (it was
+// added, fixed or replaced), so a failure is reported once and retried without a restart.
+struct FileStamp {
+    bool exists = false;
+    fs::file_time_type modified{};
+    std::uintmax_t size = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct Cache {
     std::string root;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets;
-    std::set<std::string, std::less<>> failed;  // report a broken resource once
+    std::map<std::string, FileStamp, std::less<>> failed;
 };
 Cache& C() {
     static Cache cache;
     return cache;
 }
+
+FileStamp StampOf(std::string_view resourcePath) {
+    std::string file = Resources::FilePath(resourcePath);
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.modified = fs::last_write_time(file, ec);
+    if (ec) return {};
+    stamp.size = fs::file_size(file, ec);
+    stamp.exists = !ec;
+    return stamp;
+}
+
+// True when the resource failed before and its file has not changed since.
+bool StillFailing(Cache& c, std::string_view resourcePath) {
+    auto it = c.failed.find(resourcePath);
+    if (it == c.failed.end()) return false;
+    if (it->second == StampOf(resourcePath)) return true;
+    c.failed.erase(it);
+    return false;
+}
+
+void MarkFailed(Cache& c, std::string_view resourcePath) { c.failed[std::string(resourcePath)] = StampOf(resourcePath); }
 
 std::string FindDefaultRoot() {
     if (const char* env = std::getenv("XENOSCAN_RESOURCES")) return env;
@@ -57,12 +87,25 @@ std::string Resources::FilePath(std::string_view resourcePath, std::string_view 
     return (fs::path(root()) / (std::string(resourcePath) + std::string(extension))).string();
 }
 
+bool Resources::IsInside(std::string_view resourcePath) {
+    const fs::path path(resourcePath);
+    if (resourcePath.empty() || path.has_root_name() || path.has_root_directory()) return false;
+    for (const fs::path& part : path)
+        if (part == "..") return false;
+    return true;
+}
+
 bool Resources::Exists(std::string_view resourcePath, std::string_view extension) {
+    if (!IsInside(resourcePath)) return false;
     std::error_code ec;
     return fs::is_regular_file(FilePath(resourcePath, extension), ec);
 }
 
 std::optional<Json> Resources::LoadJson(std::string_view resourcePath) {
+    if (!IsInside(resourcePath)) {
+        Log::Error("resource '{}' is refused: the path leaves the resource folder", resourcePath);
+        return std::nullopt;
+    }
     std::string file = FilePath(resourcePath);
     std::ifstream in(file);
     if (!in) {
@@ -81,11 +124,11 @@ const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
     ENGINE_ASSERT_MAIN_THREAD("Resources::LoadPrefab");
     Cache& c = C();
     if (auto it = c.prefabs.find(resourcePath); it != c.prefabs.end()) return it->second.get();
-    if (c.failed.count(resourcePath)) return nullptr;
+    if (StillFailing(c, resourcePath)) return nullptr;
     std::optional<Json> json = LoadJson(resourcePath);
     if (!json || !json->is_object()) {
         if (json) Log::Error("{}: $: expected an object (a template node)", FilePath(resourcePath));
-        c.failed.emplace(resourcePath);
+        MarkFailed(c, resourcePath);
         return nullptr;
     }
     auto prefab = std::make_unique<Prefab>(Prefab{std::string(resourcePath), std::move(*json)});
@@ -98,9 +141,9 @@ Asset* Resources::LoadAsset(std::string_view resourcePath) {
     ENGINE_ASSERT_MAIN_THREAD("Resources::Load");
     Cache& c = C();
     if (auto it = c.assets.find(resourcePath); it != c.assets.end()) return it->second.get();
-    if (c.failed.count(resourcePath)) return nullptr;
+    if (StillFailing(c, resourcePath)) return nullptr;
     auto fail = [&] {
-        c.failed.emplace(resourcePath);
+        MarkFailed(c, resourcePath);
         return nullptr;
     };
     std::optional<Json> json = LoadJson(resourcePath);
@@ -115,6 +158,7 @@ Asset* Resources::LoadAsset(std::string_view resourcePath) {
         if (!t) a.Fail("unknown asset type '" + type + "'");
         std::unique_ptr<Asset> asset = t->create();
         asset->_resourcePath = std::string(resourcePath);
+        asset->_fromFile = true;
         asset->Serialize(a);
         a.WarnUnknownKeys();
         asset->OnLoaded();
@@ -143,6 +187,29 @@ void Resources::UnloadAll() {
     c.assets.clear();
     c.failed.clear();
 }
+
+size_t Resources::UnloadUnusedAssets() {
+    ENGINE_ASSERT_MAIN_THREAD("Resources::UnloadUnusedAssets");
+    Cache& c = C();
+    size_t freed = 0;
+    // An asset that goes releases what it held (a material its texture): repeat until stable.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = c.assets.begin(); it != c.assets.end();) {
+            const Asset& asset = *it->second;
+            if (asset._fromFile && asset._heldByPath && asset._pathHolders == 0) {
+                it = c.assets.erase(it);
+                ++freed;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return freed;
+}
+
+size_t Resources::LoadedCount() { return C().assets.size() + C().prefabs.size(); }
 
 void Resources::ReportWrongType(std::string_view path, const char* expected) {
     Log::Error("resource '{}' is not of the requested type ({})", path, expected);

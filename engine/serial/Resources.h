@@ -1,6 +1,7 @@
 #pragma once
 // Data loaded by path from the Resources folder ("Configs/LevelList", "UI/HomeMenu",
-// "Prefabs/Alien"), cached. A missing or broken resource logs one error and yields null.
+// "Prefabs/Alien"), cached. A missing or broken resource logs one error and yields null until
+// its file changes (added, fixed, replaced): then the next load reads it again.
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ public:
     static const std::string& root();
     static std::string FilePath(std::string_view resourcePath, std::string_view extension = ".json");
     static bool Exists(std::string_view resourcePath, std::string_view extension = ".json");
+    // A resource path stays inside the folder: relative, without "..". Every load refuses
+    // any other (scene and level names come from files and the command line).
+    static bool IsInside(std::string_view resourcePath);
 
     // Parsed JSON of a resource file (not cached); errors logged.
     static std::optional<Json> LoadJson(std::string_view resourcePath);
@@ -37,6 +41,14 @@ public:
     // Assets made in code (procedural meshes, materials) under a path of their own.
     static Asset* Add(std::string resourcePath, std::unique_ptr<Asset> asset);
     static void UnloadAll();
+    // Frees the assets read from files that path fields (AssetRef) held and none holds now:
+    // what an unloaded scene alone used. Such a field (also one that has not used its asset
+    // yet) reads its asset again when next used.
+    // Assets made in code, and those only code holds (configuration, clips), stay. Returns
+    // how many went.
+    static size_t UnloadUnusedAssets();
+    // Assets and templates held now.
+    static size_t LoadedCount();
 
 private:
     static void ReportWrongType(std::string_view path, const char* expected);

@@ -155,17 +155,15 @@ Tween& Tween::OnKill(std::function<void()> callback) {
 void Tween::Kill(bool complete) {
     auto* slot = _manager ? _manager->Resolve(*this) : nullptr;
     if (!slot) return;
-    ++_manager->_depth;  // no Compact while the callbacks run
+    TweenManager::Busy busy(_manager->_depth);  // no Compact while the callbacks run
     _manager->End(*slot, complete);
-    --_manager->_depth;
 }
 
 void Tween::Complete() {
     auto* slot = _manager ? _manager->Resolve(*this) : nullptr;
     if (!slot || slot->loops < 0) return;
-    ++_manager->_depth;
+    TweenManager::Busy busy(_manager->_depth);
     _manager->CompleteNow(*slot);
-    --_manager->_depth;
 }
 
 void Tween::Pause() {

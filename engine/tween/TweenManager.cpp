@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Contain.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -13,13 +14,6 @@ TweenManager* g_current = nullptr;
 // A loop counts as done this close to its end, so that fixed float steps that sum to a hair
 // under the duration (50 x 0.02f) still finish on the frame the clock reaches it.
 constexpr double LOOP_EPSILON = 1e-6;
-
-// Keeps the manager marked busy while user code runs outside Update.
-struct Busy {
-    explicit Busy(int& depth) : depth(depth) { ++depth; }
-    ~Busy() { --depth; }
-    int& depth;
-};
 }  // namespace
 
 TweenManager::TweenManager() : _previous(g_current) { g_current = this; }
@@ -161,7 +155,7 @@ bool TweenManager::Begin(Slot& slot, Object*& owner, float& dt) {
     uint32_t generation = slot.generation;
     if (!setup.captured) Capture(slot, owner);
     slot.started = true;
-    if (slot.extras->onStart) slot.extras->onStart();
+    Fire(slot, slot.extras->onStart, "tween OnStart");
     if (slot.generation != generation) return false;
     // The callbacks may have destroyed the target (DestroyImmediate).
     if (!Owner(slot, owner)) {
@@ -180,7 +174,7 @@ bool TweenManager::Begin(Slot& slot, Object*& owner, float& dt) {
     int loop = slot.loopType == LoopType::Incremental ? progress.loop : 0;
     StepContext ctx{owner, extras.data};
     VisitStepper(slot.stepper, [&](auto& stepper) { stepper.Apply(ctx, eased, loop); });
-    if (notify && slot.hasOnUpdate) extras.onUpdate();
+    if (notify && slot.hasOnUpdate) Fire(slot, extras.onUpdate, "tween OnUpdate");
 }
 
 [[gnu::always_inline]] inline void TweenManager::Step(Slot& slot, float scaledDt, float unscaledDt) {
@@ -218,7 +212,12 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     {
         Busy busy(_depth);
         size_t count = _active.size();  // tweens started during the pass wait for the next
-        for (size_t i = 0; i < count; ++i) Step(*_active[i], scaledDt, unscaledDt);
+        for (size_t i = 0; i < count; ++i) {
+            Slot& slot = *_active[i];
+            // A value accessor or ease curve that throws ends its tween, without callbacks.
+            if (!Contain("tween", slot.owner, [&] { Step(slot, scaledDt, unscaledDt); }) && slot.state == State::Live)
+                Retire(slot);
+        }
     }
     Compact();
 }
@@ -233,6 +232,10 @@ void TweenManager::JumpToFrom(Slot& slot, bool relative) {
     if (slot.generation == generation && Owner(slot, owner)) Render(slot, owner, Progress{}, false);
 }
 
+void TweenManager::Fire(const Slot& slot, const std::function<void()>& callback, const char* name) {
+    if (callback) Contain(name, slot.owner, callback);
+}
+
 void TweenManager::Retire(Slot& slot) {
     slot.state = State::Dead;
     if (++slot.generation == 0) slot.generation = 1;
@@ -243,9 +246,8 @@ void TweenManager::Retire(Slot& slot) {
 void TweenManager::Finish(Slot& slot) {
     Retire(slot);
     // The slot is not reused before the next Compact, so its callbacks stay valid while they run.
-    Extras& extras = *slot.extras;
-    if (extras.onComplete) extras.onComplete();
-    if (extras.onKill) extras.onKill();
+    Fire(slot, slot.extras->onComplete, "tween OnComplete");
+    Fire(slot, slot.extras->onKill, "tween OnKill");
 }
 
 void TweenManager::CompleteNow(Slot& slot) {
@@ -273,8 +275,7 @@ void TweenManager::End(Slot& slot, bool complete) {
         return;
     }
     Retire(slot);
-    Extras& extras = *slot.extras;
-    if (extras.onKill) extras.onKill();
+    Fire(slot, slot.extras->onKill, "tween OnKill");
 }
 
 void TweenManager::Compact() {

@@ -62,6 +62,13 @@ private:
 
     enum class State : uint8_t { Free, Live, Dead };
 
+    // Keeps the manager marked busy (no Compact) while user code runs outside Update.
+    struct Busy {
+        explicit Busy(int& depth) : depth(depth) { ++depth; }
+        ~Busy() { --depth; }
+        int& depth;
+    };
+
     // What a tween reads when it starts, not on every step.
     struct Setup {
         float delay = 0;  // seconds still to wait before the start
@@ -133,6 +140,8 @@ private:
     void Render(Slot& slot, Object* owner, Progress progress, bool notify);
     // From(): capture now and show the start value at once, not after the delay.
     void JumpToFrom(Slot& slot, bool relative);
+    // Runs one of the tween's callbacks; a throw is logged with the tween's target.
+    static void Fire(const Slot& slot, const std::function<void()>& callback, const char* name);
     void Retire(Slot& slot);
     void Finish(Slot& slot);
     void CompleteNow(Slot& slot);

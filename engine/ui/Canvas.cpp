@@ -64,8 +64,9 @@ bool Canvas::isRootCanvas() const { return RootCanvasOf(*gameObject()) == this; 
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     Canvas* root = nullptr;
     for (const GameObject* g = &object; g; g = g->parent())
-        for (Canvas* canvas : g->GetComponents<Canvas>())
-            if (canvas->isActiveAndEnabled()) root = canvas;
+        for (const auto& component : g->components())
+            if (auto* canvas = dynamic_cast<Canvas*>(component.get()); canvas && canvas->isActiveAndEnabled())
+                root = canvas;
     return root;
 }
 
@@ -91,7 +92,7 @@ void Canvas::UpdateLayout() {
         return;
     }
     float scale = scaleFactor();
-    Vector2 screen(float(Screen::width()), float(Screen::height()));
+    Vector2 screen{float(Screen::width()), float(Screen::height())};
     Vector2 size = screen / scale, centre = screen * 0.5f;
     if (rect->anchorMin() != Vector2(0, 0) || rect->anchorMax() != Vector2(0, 0) || rect->pivot() != Vector2(0.5f, 0.5f) ||
         rect->sizeDelta() != size || rect->anchoredPosition() != centre) {
@@ -107,8 +108,9 @@ void Canvas::UpdateLayouts() {
     for (Canvas* canvas : RootCanvases()) canvas->UpdateLayout();
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<Canvas*> roots;
+const std::vector<Canvas*>& Canvas::RootCanvases() {
+    static std::vector<Canvas*> roots;  // kept: a frame asks for it several times
+    roots.clear();
     for (Canvas* canvas : Canvases().enabled)
         if (canvas->isRootCanvas()) roots.push_back(canvas);
     std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {

@@ -53,8 +53,9 @@ public:
     // Every enabled root canvas (Unity's Canvas.ForceUpdateCanvases); the event system and the
     // renderer call it before they look at the layout.
     static void UpdateLayouts();
-    // Enabled root canvases, bottom first.
-    static std::vector<Canvas*> RootCanvases();
+    // Enabled root canvases, bottom first; the list is the same buffer each call, valid until
+    // the next.
+    static const std::vector<Canvas*>& RootCanvases();
     // The outermost enabled canvas above or on `object`, or null.
     static Canvas* RootCanvasOf(const GameObject& object);
 

@@ -31,11 +31,8 @@ GroupState GroupState::Enter(const GameObject& object) const {
 }
 
 GroupState GroupState::At(const GameObject& object) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* g = &object; g; g = g->parent()) chain.push_back(g);
-    GroupState state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = state.Enter(**it);
-    return state;
+    GroupState above = object.parent() ? At(*object.parent()) : GroupState{};
+    return above.Enter(object);
 }
 
 REGISTER_COMPONENT(CanvasGroup);

@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/gl/FontAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -30,6 +31,16 @@ std::optional<Vector4> Intersect(const std::optional<Vector4>& a, const std::opt
 }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// False when every vertex lies on one line (a graphic of zero width or height).
+bool HasArea(const UiMesh& mesh) {
+    Vector2 low = mesh.vertices.front().position, high = low;
+    for (const UiVertex& v : mesh.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    return high.x > low.x && high.y > low.y;
+}
 }  // namespace
 
 void UiDrawList::Clear() {
@@ -59,19 +70,28 @@ void UiDrawList::AddObject(const GameObject& object, const GroupState& above, co
 }
 
 void UiDrawList::AddGraphic(const Graphic& graphic, float alpha, const std::optional<Vector4>& clip) {
-    _mesh.Clear();
-    graphic.PopulateMesh(_mesh);
-    if (_mesh.indices.empty()) return;
     Color tint = graphic.tint();
     tint.a *= alpha;
+    if (tint.a * graphic.color.a <= 0) return;  // nothing to see, so nothing to draw
+    _mesh.Clear();
+    graphic.PopulateMesh(_mesh);
+    if (_mesh.indices.empty() || !HasArea(_mesh)) return;
     const Matrix4x4& toWorld = graphic.rectTransform()->localToWorldMatrix();
     uint32_t base = uint32_t(vertices.size());
     for (const UiVertex& v : _mesh.vertices)
         vertices.push_back({Vector3(toWorld * Vector4(v.position, 0, 1)), v.uv, Multiply(v.color, tint)});
 
     UiTexture texture = graphic.mainTexture();
-    if (batches.empty() || !(batches.back().texture == texture) || batches.back().clip != clip)
-        batches.push_back({texture, uint32_t(indices.size()), 0, clip});
+    bool open = !batches.empty() && batches.back().clip == clip;
+    if (open && texture.kind == UiTexture::Kind::None && batches.back().texture.kind == UiTexture::Kind::Font) {
+        texture = batches.back().texture;  // into the text's batch, on its solid block
+        for (size_t v = base; v < vertices.size(); ++v) vertices[v].uv = texture.font->solidUv();
+    } else if (open && texture.kind == UiTexture::Kind::Font && batches.back().texture.kind == UiTexture::Kind::None) {
+        batches.back().texture = texture;  // the untextured batch joins the text
+        for (size_t v = batches.back().vertexStart; v < base; ++v) vertices[v].uv = texture.font->solidUv();
+    }
+    if (!open || !(batches.back().texture == texture))
+        batches.push_back({texture, base, uint32_t(indices.size()), 0, clip});
     for (uint32_t i : _mesh.indices) indices.push_back(base + i);
     batches.back().indexCount += uint32_t(_mesh.indices.size());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The triangles of one or more canvases in draw order, in world space, cut into batches that
-// share a texture and a clip rect (one draw call each). Built without a GL context.
+// share a texture and a clip rect (one draw call each). Untextured graphics join the text
+// beside them, sampling the font atlas's solid block. Built without a GL context.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ struct UiDrawVertex {
 
 struct UiBatch {
     UiTexture texture;
+    uint32_t vertexStart = 0;
     uint32_t indexStart = 0;
     uint32_t indexCount = 0;
     // Normalised device coordinates: min x, min y, max x, max y. None: not clipped.
@@ -37,8 +39,9 @@ public:
 
     void Clear();
     // Appends the canvas's visible graphics: hierarchy order, later siblings on top; inactive
-    // objects, disabled graphics and fully transparent groups are left out; children of a mask
-    // are clipped to its bounds as seen through `worldToClip`.
+    // objects, disabled graphics, graphics of zero alpha or of zero width or height and fully
+    // transparent groups are left out; children of a mask are clipped to its bounds as seen
+    // through `worldToClip`.
     void AddCanvas(const Canvas& canvas, const Matrix4x4& worldToClip);
 
 private:

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Contain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -35,8 +36,14 @@ bool UiMethods::Invoke(GameObject& target, std::string_view name, const CallArgu
     auto it = Methods().find(name);
     if (it == Methods().end()) return false;
     for (const auto& component : target.components())
-        for (const Entry& e : it->second)
-            if (e.invoker(*component, argument)) return true;
+        for (const Entry& e : it->second) {
+            try {
+                if (e.invoker(*component, argument)) return true;
+            } catch (...) {
+                ReportFailure(fmt::format("UI callback '{}'", name), component->GetInstanceID(), std::current_exception());
+                return true;
+            }
+        }
     return false;
 }
 

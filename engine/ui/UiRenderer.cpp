@@ -7,6 +7,7 @@
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/VertexAttributes.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -52,23 +53,26 @@ UiRenderer::UiRenderer() : _shader("ui", VERTEX_SOURCE, FRAGMENT_SOURCE) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
-    glBindVertexArray(_vao);
+    gl::state::BindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     Attribute(gl::ATTRIBUTE_POSITION, 3, offsetof(UiDrawVertex, position));
     Attribute(gl::ATTRIBUTE_UV, 2, offsetof(UiDrawVertex, uv));
     Attribute(gl::ATTRIBUTE_COLOR, 4, offsetof(UiDrawVertex, color));
-    glBindVertexArray(0);
     gl::CheckGlError("UiRenderer setup");
 }
 
 UiRenderer::~UiRenderer() {
-    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_vao) {
+        glDeleteVertexArrays(1, &_vao);
+        gl::state::VertexArrayDeleted(_vao);
+    }
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
 }
 
 void UiRenderer::Render() {
+    gl::state::Invalidate();  // whatever ran since the cameras may have changed anything
     Canvas::UpdateLayouts();
     _list.Clear();
     std::optional<Matrix4x4> toClip;
@@ -129,19 +133,17 @@ const gl::Texture& UiRenderer::Resolve(const UiTexture& texture, bool& alphaOnly
 
 void UiRenderer::Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool depthTest) {
     if (!IsValid() || list.batches.empty()) return;
-    glBindVertexArray(_vao);
+    gl::state::BindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiDrawVertex)), list.vertices.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
                  GL_STREAM_DRAW);
 
-    glDisable(GL_CULL_FACE);  // mirrored (negative scale) UI still shows
-    if (depthTest) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::state::SetCullFace(false);  // mirrored (negative scale) UI still shows
+    gl::state::SetDepthTest(depthTest);
+    gl::state::SetDepthWrite(false);
+    gl::state::SetBlend(gl::state::Blend::Alpha);
     _shader.Set("uWorldToClip", worldToClip);
     _shader.Set("uTexture", 0);
     _shader.Use();
@@ -154,11 +156,11 @@ void UiRenderer::Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool
             Vector2 size{float(viewport[2]), float(viewport[3])};
             Vector2 low = glm::floor((Vector2(batch.clip->x, batch.clip->y) + 1.0f) * 0.5f * size);
             Vector2 high = glm::ceil((Vector2(batch.clip->z, batch.clip->w) + 1.0f) * 0.5f * size);
-            glEnable(GL_SCISSOR_TEST);
+            gl::state::SetScissorTest(true);
             glScissor(viewport[0] + int(low.x), viewport[1] + int(low.y), std::max(0, int(high.x - low.x)),
                       std::max(0, int(high.y - low.y)));
         } else {
-            glDisable(GL_SCISSOR_TEST);
+            gl::state::SetScissorTest(false);
         }
         bool alphaOnly = false;
         Resolve(batch.texture, alphaOnly).Bind(0);
@@ -168,8 +170,7 @@ void UiRenderer::Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool
         gl::FrameStats::RecordDraw(batch.indexCount / 3);
         ++_lastDrawCalls;
     }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
+    gl::state::SetScissorTest(false);
     gl::ApplyDefaultRenderState();
     gl::CheckGlError("UiRenderer::Draw");
 }

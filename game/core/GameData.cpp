@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/TypeRegistry.h"
 #include "game/core/ConfigGuns.h"
+#include "game/core/ConfigManager.h"
 #include "game/core/ConfigScanners.h"
 
 REGISTER_COMPONENT(GameData);
@@ -47,16 +48,31 @@ void GameData::LoadData() {
             std::string text = engine::PlayerPrefs::GetString(saveKey);
             if (text.empty()) break;
             GameDataSave read;
-            if (std::optional<std::string> error = engine::FromJson(text, read, "preference '" + saveKey + "'"))
+            if (std::optional<std::string> error = engine::FromJson(text, read, "preference '" + saveKey + "'")) {
                 reject(text, *error);
-            else
+            } else {
                 data = std::move(read);
+                MendStep(text);
+            }
             break;
         }
     }
     _loaded = true;
     LoadGunSaveData();
     LoadScannerData();
+}
+
+void GameData::MendStep(const std::string& storedText) {
+    LevelList* catalogue = ConfigManager::levelList.Get();
+    const LevelListItem* level = catalogue ? catalogue->LevelAt(data.currentLevel) : nullptr;
+    if (!level || level->steps.empty()) return;  // nothing to mend against
+    int steps = int(level->steps.size());
+    if (data.currentStep >= 0 && data.currentStep < steps) return;
+    engine::Log::Warning("GameData: the saved step {} is not one of the {} steps of level {}; playing its step 0, the "
+                         "stored text is kept under '{}'",
+                         data.currentStep, steps, data.currentLevel, REJECTED_SAVE_KEY);
+    engine::PlayerPrefs::SetString(REJECTED_SAVE_KEY, storedText);
+    data.currentStep = 0;
 }
 
 void GameData::LoadGunSaveData() {

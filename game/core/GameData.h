@@ -15,7 +15,8 @@ public:
 
     GameDataSave data;
 
-    // Reads the record (defaults when absent or unreadable), then grows the unlock lists.
+    // Reads the record (defaults when absent or unreadable), mends a step that the level
+    // catalogue does not have, then grows the unlock lists.
     void LoadData();
     void LoadGunSaveData();
     void LoadScannerData();
@@ -28,6 +29,11 @@ public:
     void OnDestroy() override;
 
 private:
+    // A saved step outside its level's steps (the catalogue shrank, or the record is damaged)
+    // becomes step 0 of that level, with a warning and the stored text kept aside; the rest
+    // of the progress stays. Needs the level catalogue, which boot loads first.
+    void MendStep(const std::string& storedText);
+
     static inline const std::string saveKey = "GameData";
     bool _loaded = false;  // never write defaults over a record that was not read
 };

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/serial/Archive.h"
+#include "game/core/LevelSceneName.h"
 
 struct LevelBonus {
     std::string sceneName;
 
-    void Serialize(engine::Archive& a) { a.Field("sceneName", sceneName); }
+    void Serialize(engine::Archive& a) { LevelSceneNameField(a, sceneName); }
 };

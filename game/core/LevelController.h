@@ -17,8 +17,8 @@ public:
     // during play drops out); emptied when the level goes. LiveLevelCharacters()
     // (ILevelCharacter.h) gives those still alive.
     static inline std::vector<engine::Ref<engine::Component>> characters;
-    // The level's jammers, which add themselves; emptied when a level's controller wakes.
-    // Weak: a jammer unloaded with its scene reads as gone.
+    // The level's jammers, which add themselves (weak: one destroyed with its level reads as
+    // empty); emptied when a level's controller wakes.
     static inline std::vector<engine::Ref<Jammer>> jammers;
 
     bool isActionLevel = false;  // starts with the ray gun in hand and no scanner

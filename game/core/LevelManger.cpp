@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/serial/Resources.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -114,6 +115,7 @@ engine::Routine LevelManger::LoadScene(std::string sceneName) {
     previousLevel = sceneName;
     // A rewarded ad may have left the game paused.
     if (engine::Time::timeScale() < 1) engine::Time::SetTimeScale(1);
+    engine::Resources::UnloadUnusedAssets();  // what the previous level alone used
     co_await engine::NextFrame{};
 
     engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(sceneName, true);
@@ -227,16 +229,17 @@ void LevelManger::FirstTouch() {
     startTime = engine::Time::time();
     OnFirstTouch.Invoke();
     isStarted = true;
-    if (_tracking) {
+    if (ILevelTracking* tracking = _tracking.Get()) {
         const GameDataSave& data = gameData()->data;
-        _tracking->TrackingStartLevel(data.currentLevel + 1, data.currentStep + 1);
+        tracking->TrackingStartLevel(data.currentLevel + 1, data.currentStep + 1);
     }
 }
 
 void LevelManger::ReportEnd(bool won) {
-    if (!_tracking) return;
+    ILevelTracking* tracking = _tracking.Get();
+    if (!tracking) return;
     const GameDataSave& data = gameData()->data;
-    _tracking->TrackingEndGameResult(data.currentLevel + 1, data.currentStep + 1, engine::Time::time() - startTime, won);
+    tracking->TrackingEndGameResult(data.currentLevel + 1, data.currentStep + 1, engine::Time::time() - startTime, won);
 }
 
 // ---- deaths -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "GameLib/SingletonMono.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ServiceSlot.h"
 #include "game/core/GameMode.h"
 
 class GameData;
@@ -50,8 +51,11 @@ public:
     void SetPlayer(ILevelPlayer* rig);
     GameData* gameData() const;
 
-    // Where level starts and ends are reported (null: not reported).
-    static void SetTracking(ILevelTracking* tracking) { _tracking = tracking; }
+    // Where level starts and ends are reported, for as long as the registration lives (the
+    // tracker keeps it, so it ends with its owner); without one they are not reported.
+    [[nodiscard]] static engine::ServiceRegistration SetTracking(ILevelTracking& tracking) {
+        return _tracking.Install(tracking);
+    }
 
     void LoadLevel(int levelIndex, int levelStep);
     void LoadLevelBonus(int levelIndex, int bonusIndex);
@@ -85,7 +89,7 @@ private:
     engine::Routine CRLose();
     engine::Routine CRKingSequence();
 
-    static inline ILevelTracking* _tracking = nullptr;
+    static inline engine::ServiceSlot<ILevelTracking> _tracking;
     bool _winDue = false;  // the last alien died with the level undecided: the win follows
     engine::Ref<engine::Component> _player;
     engine::Ref<GameData> _gameData;

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "engine/serial/Archive.h"
+#include "game/core/LevelSceneName.h"
 
 struct LevelStepInfo {
     std::string sceneName;
     bool isBossLevel = false;  // authoring label
 
     void Serialize(engine::Archive& a) {
-        a.Field("sceneName", sceneName);
+        LevelSceneNameField(a, sceneName);
         a.Field("isBossLevel", isBossLevel);
     }
 };

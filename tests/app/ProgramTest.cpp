@@ -1,13 +1,17 @@
 // The xenoscan program run headless, as a player's machine without a display would run it.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <glm/common.hpp>
 
 #include "engine/render/gl/Image.h"
 
@@ -81,6 +85,43 @@ TEST_F(Program, ShowcaseRendersEveryFeature) {
     EXPECT_NE(Output().find("draw calls"), std::string::npos);
 }
 
+// The phones' API draws the picture desktop GL draws: every shader compiles there, and the
+// two rasterise alike but for rounding at edges.
+TEST_F(Program, ShowcaseOnOpenGlEsMatchesDesktopGl) {
+    std::string common = "--scene Showcase --frames 120 --seed 7 --screenshot '";
+    ASSERT_EQ(Run(common + (dir / "gl.png").string() + "'"), 0) << Output();
+    ASSERT_EQ(Run("--gles " + common + (dir / "es.png").string() + "'"), 0) << Output();
+    EXPECT_NE(Output().find("OpenGL ES 3"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+    engine::gl::Image gl = engine::gl::LoadImageFile((dir / "gl.png").string());
+    engine::gl::Image es = engine::gl::LoadImageFile((dir / "es.png").string());
+    ASSERT_FALSE(gl.IsEmpty());
+    ASSERT_EQ(gl.width, es.width);
+    ASSERT_EQ(gl.height, es.height);
+    int differing = 0;
+    for (int y = 0; y < gl.height; ++y)
+        for (int x = 0; x < gl.width; ++x) {
+            glm::ivec4 d = glm::abs(glm::ivec4(gl.Pixel(x, y)) - glm::ivec4(es.Pixel(x, y)));
+            differing += std::max({d.x, d.y, d.z}) > 8;
+        }
+    EXPECT_LT(double(differing) / (gl.width * gl.height), 0.005) << differing << " pixels differ";
+}
+
+// Frames do not pile up in the driver: a long run holds the memory of a short one (both past
+// the start-up cover, so the same menus are open).
+TEST_F(Program, ResidentMemoryStaysFlatOverALongHeadlessRun) {
+    auto peakOfChildren = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return double(usage.ru_maxrss) / 1024.0;  // the largest child so far, in megabytes
+    };
+    ASSERT_EQ(Run("--frames 400"), 0) << Output();
+    double shortRun = peakOfChildren();
+    ASSERT_EQ(Run("--frames 1200"), 0) << Output();
+    double longRun = peakOfChildren();
+    EXPECT_LT(longRun - shortRun, 5.0) << shortRun << " MB after 400 frames, " << longRun << " MB after 1200";
+}
+
 TEST_F(Program, BadRequestsAreRefusedWithAMessage) {
     struct Case {
         const char* args;
@@ -90,9 +131,38 @@ TEST_F(Program, BadRequestsAreRefusedWithAMessage) {
         {"--scene Nowhere", "no scene named 'Nowhere'"},
         {"--frames 5 --screenshot x.png@9", "past the last frame"},
         {"--frames -3", "--frames"},
+        {"--size 540x960junk", "--size: expected WxH"},
+        {"--size x960", "--size: expected WxH"},
+        {"--fixed-dt nan", "--fixed-dt: expected a positive number"},
+        {"--fixed-dt inf", "--fixed-dt: expected a positive number"},
+        {"--fixed-dt 0.1s", "--fixed-dt: expected a positive number"},
+        {"--seed 18446744073709551616", "--seed: expected an integer from 0 to 2^64-1"},
+        {"--seed -1", "--seed: expected an integer"},
+        {"--screenshot @3", "--screenshot: expected a file name before @"},
+        {"--screenshot x.png@3x", "--screenshot: expected FILE or FILE@K"},
+        {"--level ../Scenes/MainScene", "leaves the resource folder"},
+        {"--scene /etc/hostname", "leaves the resource folder"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Run(c.args), 0) << c.args;
         EXPECT_NE(Output().find(c.message), std::string::npos) << c.args << ": " << Output();
     }
+}
+
+TEST_F(Program, FlagsAtTheEdgesOfTheirRangesAreTaken) {
+    EXPECT_EQ(Run("--frames 2 --seed 18446744073709551615 --fixed-dt 0.02 --size 320X480"), 0) << Output();
+}
+
+TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    for (const std::string& target : {std::string("/dev/full"), (dir / "no-such-folder" / "shot.png").string()}) {
+        EXPECT_EQ(Run("--frames 2 --screenshot '" + target + "'"), 1) << target;
+        EXPECT_NE(Output().find("cannot write the screenshot"), std::string::npos) << Output();
+        EXPECT_EQ(Output().find("written to"), std::string::npos) << Output();
+    }
+}
+
+TEST_F(Program, ALogFileThatCannotBeOpenedIsAWarningOnTheConsole) {
+    fs::create_directory(dir / "xenoscan.log");
+    ASSERT_EQ(Run("--frames 2"), 0) << Output();
+    EXPECT_NE(Output().find("[warning] cannot open the log file"), std::string::npos) << Output();
 }

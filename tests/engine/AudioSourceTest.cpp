@@ -54,10 +54,11 @@ protected:
 };
 }  // namespace
 
-// On SDL's dummy driver: a real mixer that plays into nothing, in real time.
-class AudioSourcePlayback : public SourceTest {
+// On SDL's dummy driver: a real mixer that plays into nothing, in real time, on SDL's audio
+// thread (the suite name ends in Threads so the ThreadSanitizer build runs it).
+class AudioPlaybackThreads : public SourceTest {
 protected:
-    AudioSourcePlayback() {
+    AudioPlaybackThreads() {
         AudioDevice::Instance().ForceClosed(false);
         EXPECT_TRUE(AudioDevice::Instance().Open(true));
     }
@@ -86,7 +87,7 @@ protected:
     }
 };
 
-TEST_F(AudioSourcePlayback, PlaysUntilTheMixerFinishesTheClip) {
+TEST_F(AudioPlaybackThreads, PlaysUntilTheMixerFinishesTheClip) {
     auto clip = Tone(0.4f);
     AudioSource* source = Speaker(clip.get());
     EXPECT_FALSE(source->isPlaying());
@@ -106,7 +107,7 @@ TEST_F(AudioSourcePlayback, PlaysUntilTheMixerFinishesTheClip) {
     EXPECT_EQ(source->time(), 0.0f);
 }
 
-TEST_F(AudioSourcePlayback, LoopKeepsPlayingPastTheClipLength) {
+TEST_F(AudioPlaybackThreads, LoopKeepsPlayingPastTheClipLength) {
     auto clip = Tone(0.05f);
     AudioSource* source = Speaker(clip.get(), true);
     source->Play();
@@ -116,7 +117,7 @@ TEST_F(AudioSourcePlayback, LoopKeepsPlayingPastTheClipLength) {
     EXPECT_LT(source->time(), 0.05f) << "time wraps";
 }
 
-TEST_F(AudioSourcePlayback, PauseHoldsThePlaceAndUnPauseGoesOn) {
+TEST_F(AudioPlaybackThreads, PauseHoldsThePlaceAndUnPauseGoesOn) {
     auto clip = Tone(1);
     AudioSource* source = Speaker(clip.get());
     source->Play();
@@ -131,7 +132,7 @@ TEST_F(AudioSourcePlayback, PauseHoldsThePlaceAndUnPauseGoesOn) {
     EXPECT_TRUE(FramesUntil([&] { return source->time() > held + 0.02f; }));
 }
 
-TEST_F(AudioSourcePlayback, OutputFollowsVolumeAndMute) {
+TEST_F(AudioPlaybackThreads, OutputFollowsVolumeAndMute) {
     MixMeter meter;
     Mix_SetPostMix(&MixMeter::Measure, &meter);
     auto clip = Tone(1, 0.5f, 22050);  // converted to the device's rate on the way
@@ -149,7 +150,7 @@ TEST_F(AudioSourcePlayback, OutputFollowsVolumeAndMute) {
     Mix_SetPostMix(nullptr, nullptr);
 }
 
-TEST_F(AudioSourcePlayback, ChannelsGrowWhenAllAreBusy) {
+TEST_F(AudioPlaybackThreads, ChannelsGrowWhenAllAreBusy) {
     auto clip = Tone(0.5f);
     AudioDevice& device = AudioDevice::Instance();
     const int channels = device.channelCount();
@@ -164,7 +165,7 @@ TEST_F(AudioSourcePlayback, ChannelsGrowWhenAllAreBusy) {
     for (AudioSource* s : sources) s->Stop();
 }
 
-TEST_F(AudioSourcePlayback, OneShotsPlayBesideTheClipAndStopWithIt) {
+TEST_F(AudioPlaybackThreads, OneShotsPlayBesideTheClipAndStopWithIt) {
     auto hum = Tone(1);
     Resources::Add("Audio/Blip", Tone(0.1f));
     AudioSource* source = Speaker(nullptr);
@@ -181,7 +182,7 @@ TEST_F(AudioSourcePlayback, OneShotsPlayBesideTheClipAndStopWithIt) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(AudioSourcePlayback, PlaysOnAwakeFromItsFileAndStopsWhenDeactivated) {
+TEST_F(AudioPlaybackThreads, PlaysOnAwakeFromItsFileAndStopsWhenDeactivated) {
     Resources::Add("Audio/Hum", Tone(0.5f));
     ASSERT_NE(TypeRegistry::FindComponent("AudioSource"), nullptr);
     GameObject* loud = ObjectIO::ReadObject(Json::parse(R"({"name": "Radio", "components": [
@@ -202,7 +203,7 @@ TEST_F(AudioSourcePlayback, PlaysOnAwakeFromItsFileAndStopsWhenDeactivated) {
     Frames(1);
 }
 
-TEST_F(AudioSourcePlayback, ClipDestroyedWhilePlayingEndsItsSound) {
+TEST_F(AudioPlaybackThreads, ClipDestroyedWhilePlayingEndsItsSound) {
     auto clip = Tone(1);
     AudioSource* source = Speaker(clip.get(), true);
     source->Play();
@@ -212,7 +213,7 @@ TEST_F(AudioSourcePlayback, ClipDestroyedWhilePlayingEndsItsSound) {
     Frames(2);
 }
 
-TEST_F(AudioSourcePlayback, NothingToPlayIsReportedNotPlayed) {
+TEST_F(AudioPlaybackThreads, NothingToPlayIsReportedNotPlayed) {
     auto clip = Tone(0.2f);
     struct Case {
         const char* what;

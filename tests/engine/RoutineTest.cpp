@@ -182,3 +182,74 @@ TEST_F(Routines, AThrowingPredicateEndsItsRoutineAndLaterRoutinesStillClearUp) {
     Frames(2);
     EXPECT_EQ(alive.use_count(), 1) << "the finished routine's frame was freed";
 }
+
+namespace {
+// A rig whose ride is hosted on a long-lived manager, as the game's rides are.
+class Rig : public Component {
+public:
+    int steps = 0;
+    Routine CRMoveRoute() {
+        for (;;) {
+            ++steps;  // touches the rig: must not run once the rig is gone
+            co_await NextFrame{};
+        }
+    }
+};
+}  // namespace
+
+TEST_F(Routines, AMemberRoutineHostedElsewhereStopsWithItsOwnObject) {
+    struct Case {
+        const char* what;
+        void (*act)(Rig*);
+        bool stops;
+    };
+    const Case cases[] = {
+        {"its object destroyed", [](Rig* r) { Destroy(r->gameObject()); }, true},
+        {"its object destroyed at once", [](Rig* r) { DestroyImmediate(r->gameObject()); }, true},
+        {"the component destroyed", [](Rig* r) { Destroy(r); }, true},
+        {"its object deactivated", [](Rig* r) { r->gameObject()->SetActive(false); }, true},
+        {"its parent deactivated", [](Rig* r) { r->transform()->parent()->gameObject()->SetActive(false); }, true},
+        {"the component disabled", [](Rig* r) { r->SetEnabled(false); }, false},
+        {"its own StopAllCoroutines", [](Rig* r) { r->StopAllCoroutines(); }, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = GameObject::Create("player");
+        Rig* rig = GameObject::Create("rig", parent->transform())->AddComponent<Rig>();
+        Coroutine ride = host->StartCoroutine(rig->CRMoveRoute());
+        Frames(1);
+        c.act(rig);
+        Frames(2);  // under AddressSanitizer a ride still running on a destroyed rig is a use-after-free
+        EXPECT_EQ(ride.IsRunning(), !c.stops) << c.what;
+        if (!c.stops) {
+            EXPECT_EQ(rig->steps, 4) << c.what;
+        }
+        DestroyImmediate(parent);
+        EXPECT_FALSE(ride.IsRunning()) << c.what << ": and when the rig goes later";
+    }
+    EXPECT_EQ(engine.world().routines().RunningCount(), 0u);
+}
+
+TEST_F(Routines, AMemberRoutineStopsWithItsHostTooAndIsNotStartedForAnInactiveObject) {
+    Rig* rig = GameObject::Create("rig")->AddComponent<Rig>();
+    Coroutine ride = host->StartCoroutine(rig->CRMoveRoute());
+    host->gameObject()->SetActive(false);
+    EXPECT_FALSE(ride.IsRunning());
+    host->gameObject()->SetActive(true);
+
+    LogCapture log;
+    rig->gameObject()->SetActive(false);
+    EXPECT_FALSE(host->StartCoroutine(rig->CRMoveRoute()));
+    EXPECT_TRUE(log.Contains("cannot start a routine of 'rig' on 'host': its object is inactive"));
+}
+
+TEST_F(Routines, ALambdaRoutineTakesWhatItNeedsAsParameters) {
+    // Capturing lambdas are refused when compiled (tests/compile_fail); parameters are copied
+    // into the routine, so they outlive the statement that started it.
+    std::string result;
+    host->StartCoroutine([](std::string text, std::string* out) -> Routine {
+        co_await NextFrame{};
+        *out = text;
+    }(std::string("a text too long for the small-string buffer"), &result));
+    Frames(1);
+    EXPECT_EQ(result, "a text too long for the small-string buffer");
+}

@@ -319,7 +319,7 @@ TEST_F(Serial, DeepNestingIsALoadErrorAndPathsStayCheap) {
     Json deep = Json::object();
     for (int i = 0; i < 5000; ++i) deep = Json{{"children", Json::array({std::move(deep)})}};
     LogCapture log;
-    World::Current().CreateScene("nests");  // the scene a first object would make is no leftover
+    World::Current().CreateScene("Deep");  // a scene is an object too: made before counting
     size_t before = Object::LiveCount();
     EXPECT_EQ(ObjectIO::ReadObject(deep, "deep", {}), nullptr);
     EXPECT_TRUE(log.Contains("nested more than 128 deep"));

@@ -172,31 +172,39 @@ TEST_F(UiGraphics, DrawListFollowsTheHierarchyAndBatchesByTextureAndClip) {
     clipped->color = Color{1, 1, 1, 0.5f};
 
     UiDrawList list = Draw();
-    ASSERT_EQ(list.batches.size(), 4u);
-    // Back and Panel share the white texture; the label's font; the clipped child; Top.
+    ASSERT_EQ(list.batches.size(), 3u);
+    // Back and Panel share the white texture; under the mask, the label and the clipped child
+    // share the font (the child on its solid block); Top.
     EXPECT_EQ(list.batches[0].indexCount, 12u);
     EXPECT_EQ(list.batches[1].texture.kind, UiTexture::Kind::Font);
-    ASSERT_TRUE(list.batches[2].clip.has_value());
-    EXPECT_FALSE(list.batches[3].clip.has_value());
+    ASSERT_TRUE(list.batches[1].clip.has_value());
+    EXPECT_FALSE(list.batches[2].clip.has_value());
     // The panel's rect in normalised device coordinates of the 200 x 100 screen.
-    EXPECT_TRUE(ApproxEqual(Vector3(list.batches[2].clip->x, list.batches[2].clip->y, 0), {-0.9f, -0.8f, 0}, 1e-5f));
-    EXPECT_TRUE(ApproxEqual(Vector3(list.batches[2].clip->z, list.batches[2].clip->w, 0), {0.1f, 0.2f, 0}, 1e-5f));
+    EXPECT_TRUE(ApproxEqual(Vector3(list.batches[1].clip->x, list.batches[1].clip->y, 0), {-0.9f, -0.8f, 0}, 1e-5f));
+    EXPECT_TRUE(ApproxEqual(Vector3(list.batches[1].clip->z, list.batches[1].clip->w, 0), {0.1f, 0.2f, 0}, 1e-5f));
 
     EXPECT_EQ(list.vertices.front().color, back->color);
     EXPECT_EQ(list.vertices.back().color, top->color) << "the last sibling draws last";
     EXPECT_FLOAT_EQ(list.vertices[4].color.a, 0.5f) << "group alpha";
-    const UiDrawVertex& child = list.vertices[list.indices[list.batches[2].indexStart]];
+    const UiBatch& masked = list.batches[1];
+    const UiDrawVertex& child = list.vertices[list.indices[masked.indexStart + masked.indexCount - 1]];
     EXPECT_FLOAT_EQ(child.color.a, 0.25f) << "colour alpha times the group's";
+    EXPECT_EQ(child.uv, masked.texture.font->solidUv()) << "an untextured quad samples the font's solid block";
     EXPECT_TRUE(ApproxEqual(list.vertices.front().position, {0, 0, 0})) << "world space is screen pixels";
 
-    // A mask that shows nothing leaves its children out: three white quads remain, one batch.
+    // A mask that shows nothing leaves its children out, and a graphic of zero size (the mask
+    // itself) is not drawn: two white quads remain, one batch.
+    Vector2 panelSize = panel->rectTransform()->sizeDelta();
     panel->rectTransform()->SetSizeDelta({0, 0});
     UiDrawList empty = Draw();
     ASSERT_EQ(empty.batches.size(), 1u);
-    EXPECT_EQ(empty.indices.size(), 18u);
-    // A transparent group leaves its whole subtree out.
+    EXPECT_EQ(empty.indices.size(), 12u);
+    panel->rectTransform()->SetSizeDelta(panelSize);
+    // A transparent group leaves its whole subtree out, a graphic of zero alpha itself.
     panel->GetComponent<CanvasGroup>()->alpha = 0;
     EXPECT_EQ(Draw().indices.size(), 12u);
+    back->color.a = 0;
+    EXPECT_EQ(Draw().indices.size(), 6u);
 }
 
 TEST_F(UiGraphics, SetNativeSizeReadsTheSpriteFile) {

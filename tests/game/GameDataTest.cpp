@@ -206,6 +206,25 @@ TEST_F(Catalogues, GunAndScannerRecordsAreIndexedAndKindMarked) {
     }
 }
 
+TEST_F(Catalogues, LevelEntriesThatCanNeverBePlayedAreLoadErrors) {
+    struct Case {
+        const char* entry;
+        const char* fragment;
+    } cases[] = {
+        {R"("steps": [{"sceneName": ""}])", "$.levels[0].steps[0].sceneName: expected a scene name"},
+        {R"("steps": [{"isBossLevel": true}])", "$.levels[0].steps[0]: expected a \"sceneName\""},
+        {R"("steps": [{"sceneName": "MainScene"}])", "$.levels[0].steps[0].sceneName: the main scene cannot be a level"},
+        {R"("levelBonus": [{"sceneName": "../../etc/passwd"}])", "$.levels[0].levelBonus[0].sceneName: '../../etc/passwd' leaves"},
+        {R"("levelBonus": [{"sceneName": "/tmp/x"}])", "leaves the resource folder"},
+    };
+    for (const Case& c : cases) {
+        LevelList list;
+        std::optional<std::string> error = FromJson(std::string(R"({"levels": [{)") + c.entry + "}]}", list, "LevelList");
+        ASSERT_TRUE(error.has_value()) << c.entry;
+        EXPECT_NE(error->find(c.fragment), std::string::npos) << *error;
+    }
+}
+
 TEST(TypeNames, NamespacesAreDroppedFromTypeNames) {
     struct Case {
         const char* full;

@@ -50,12 +50,9 @@ protected:
         LevelManger::OnKillAlien.Clear();
         LevelManger::OnFirstTouch.Clear();
         LevelManger::previousLevel.clear();
-        LevelManger::SetTracking(nullptr);
         GameMenu::IsShowing = false;
         GameManager::isLoaded = false;
         GameLib::UIManager::DefaultDataPath = "UI/";
-        GameLib::UIManager::SetAppOpenAd(nullptr);
-        GameLib::UIManager::SetRemoteConfig(nullptr);
         GameLib::UIManager::EventOnMenuPushed.Clear();
         GameLib::UIManager::EventOnMenuPopped.Clear();
     }

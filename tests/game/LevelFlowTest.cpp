@@ -191,7 +191,7 @@ TEST_F(LevelFlowTest, AlienDyingAfterALossDoesNotWinTheLevel) {
 TEST_F(LevelFlowTest, FirstTouchStartsThePlayClockOnceAndReportsWithSavedLevelAndStepPlusOne) {
     StoreSave(2, 3);
     FakeTracking tracking;
-    LevelManger::SetTracking(&tracking);
+    engine::ServiceRegistration installed = LevelManger::SetTracking(tracking);
     Boot();
     AddCharacter(true);
     RehookCurrentStep();
@@ -432,4 +432,35 @@ TEST_F(LevelFlowTest, HookUpRunsInTheLevelSceneAndDestroyedCharactersDropOut) {
     Destroy(alien->gameObject());
     Frames(1);
     EXPECT_EQ(LiveLevelCharacters().size(), 1u);
+}
+
+TEST_F(LevelFlowTest, ASavedStepTheCatalogueNoLongerHasStartsThatLevelAtStepZero) {
+    // An update shrank level 3 to three steps under a record saved at its sixth.
+    auto* catalogue = Resources::Load<LevelList>("Configs/LevelList");
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->levels[2].steps.resize(3);
+    GameDataSave saved;
+    saved.currentLevel = 2;
+    saved.currentStep = 5;
+    saved.currentGunIndex = 1;
+    saved.isRated = true;
+    std::string stored = ToJson(saved);
+    PlayerPrefs::SetString("GameData", stored);
+    LogCapture log;
+    Boot();
+    EXPECT_EQ(LevelScenes(), std::vector<std::string>{"Level 3.1"}) << "the home menu stands over a level";
+    EXPECT_TRUE(Shown("HomeMenu"));
+    EXPECT_TRUE(log.Contains("the saved step 5 is not one of the 3 steps of level 2"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    const GameDataSave& data = GameData::I()->data;
+    EXPECT_EQ(data.currentStep, 0);
+    EXPECT_EQ(data.currentLevel, 2) << "the rest of the progress stays";
+    EXPECT_EQ(data.currentGunIndex, 1);
+    EXPECT_TRUE(data.isRated);
+    EXPECT_EQ(PlayerPrefs::GetString(GameData::REJECTED_SAVE_KEY), stored) << "the original text is kept aside";
+
+    saved.currentStep = -1;  // a damaged record: the same mending
+    PlayerPrefs::SetString("GameData", ToJson(saved));
+    GameData::I()->LoadData();
+    EXPECT_EQ(GameData::I()->data.currentStep, 0);
 }

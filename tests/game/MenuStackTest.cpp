@@ -366,8 +366,8 @@ TEST_F(StartupCover, WithoutTheAdFrameworkTheCoverLiftsAfterFiveSeconds) {
 TEST_F(StartupCover, TheCoverWaitsForTheAdThenRemoteConfigThenTheAdToClose) {
     FakeAppOpenAd ad;
     FakeRemoteConfig config;
-    UIManager::SetAppOpenAd(&ad);
-    UIManager::SetRemoteConfig(&config);
+    engine::ServiceRegistration adInstalled = UIManager::SetAppOpenAd(ad);
+    engine::ServiceRegistration configInstalled = UIManager::SetRemoteConfig(config);
     Open();
     Seconds(1);
     ad.loaded = true;
@@ -386,7 +386,7 @@ TEST_F(StartupCover, TheCoverWaitsForTheAdThenRemoteConfigThenTheAdToClose) {
 
 TEST_F(StartupCover, TheFiveSecondsCountFromTheStartForBothWaits) {
     FakeAppOpenAd ad;
-    UIManager::SetAppOpenAd(&ad);
+    engine::ServiceRegistration installed = UIManager::SetAppOpenAd(ad);
     Open();
     Seconds(4);
     ad.loaded = true;
@@ -394,4 +394,17 @@ TEST_F(StartupCover, TheFiveSecondsCountFromTheStartForBothWaits) {
     EXPECT_EQ(ad.showRequests, 0);
     Seconds(0.2);
     EXPECT_EQ(ad.showRequests, 1) << "remote configuration gets what is left of the five seconds";
+}
+
+TEST_F(StartupCover, AnAdServiceDestroyedWhileTheCoverWaitsLeavesItsStandInBehind) {
+    struct AdService {  // what the framework's app-open manager does: its registration is a member
+        FakeAppOpenAd ad;
+        engine::ServiceRegistration installed = UIManager::SetAppOpenAd(ad);
+    };
+    auto service = std::make_unique<AdService>();
+    Open();
+    Seconds(1);
+    service.reset();  // the service goes before the cover has asked it anything more
+    Seconds(4.2);
+    EXPECT_FALSE(cover->activeSelf()) << "the stand-in answers: no ad, and the cover lifts at its limit";
 }

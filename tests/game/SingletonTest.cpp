@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "GameFixture.h"
 #include "GameLib/ManualSingletonMono.h"
@@ -29,9 +33,14 @@ public:
     std::vector<ConfigGun> guns;
     SERIALIZE_FIELDS(ConfigGuns, GameLib::ScriptableObjectConfig<ConfigGuns>) { archive.Field("guns", guns); }
 };
-class NoSuchConfig : public GameLib::ScriptableObjectConfig<NoSuchConfig> {};
+class LateConfig : public GameLib::ScriptableObjectConfig<LateConfig> {
+public:
+    int value = 0;
+    SERIALIZE_FIELDS(LateConfig, GameLib::ScriptableObjectConfig<LateConfig>) { archive.Field("value", value); }
+};
 }  // namespace testconfigs
 REGISTER_ASSET_AS(testconfigs::ConfigGuns, "TestConfigGuns");
+REGISTER_ASSET_AS(testconfigs::LateConfig, "LateConfig");
 
 class Singletons : public GameTest {};
 
@@ -100,11 +109,26 @@ TEST_F(Singletons, ConfigLoadsFromConfigsByShortNameAndCaches) {
     EXPECT_TRUE(log.Contains("Load resources/Configs/ConfigGuns Success"));
 }
 
-TEST_F(Singletons, MissingConfigIsLoggedAndTriedAgainNextTime) {
+TEST_F(Singletons, AConfigThatFailedToLoadIsTriedAgainOnTheNextAccess) {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("xenoscan-configs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "Configs");
+    Resources::SetRoot(root.string());
+    auto write = [&](const std::string& text) { std::ofstream(root / "Configs" / "LateConfig.json") << text; };
+    using testconfigs::LateConfig;
     LogCapture log;
-    EXPECT_EQ(testconfigs::NoSuchConfig::E(), nullptr);
-    EXPECT_TRUE(log.Contains("Resources/Configs/NoSuchConfig cannot found "));
+
+    EXPECT_EQ(LateConfig::E(), nullptr) << "not there yet";
+    EXPECT_TRUE(log.Contains("Resources/Configs/LateConfig cannot found "));
     log.Clear();
-    EXPECT_EQ(testconfigs::NoSuchConfig::E(), nullptr);
-    EXPECT_TRUE(log.Contains("Resources/Configs/NoSuchConfig cannot found "));
+    EXPECT_EQ(LateConfig::E(), nullptr);
+    EXPECT_TRUE(log.Contains("Resources/Configs/LateConfig cannot found ")) << "every failed access says so";
+
+    write(R"({"type": "LateConfig", "value": )");  // arrives broken
+    EXPECT_EQ(LateConfig::E(), nullptr);
+    write(R"({"type": "LateConfig", "value": 42})");  // and is mended
+    LateConfig* loaded = LateConfig::E();
+    ASSERT_NE(loaded, nullptr) << "the next access reads the file again";
+    EXPECT_EQ(loaded->value, 42);
+    EXPECT_EQ(LateConfig::E(), loaded);
+    std::filesystem::remove_all(root);
 }

@@ -1,17 +1,18 @@
 #include "engine/render/gl/Conventions.h"
 
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlState.h"
 
 namespace engine::gl {
 
 void ApplyDefaultRenderState() {
-    glEnable(GL_DEPTH_TEST);
+    state::SetDepthTest(true);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
+    state::SetDepthWrite(true);
+    state::SetCullFace(true);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glDisable(GL_BLEND);
+    state::SetBlend(state::Blend::Off);
 }
 
 }  // namespace engine::gl

@@ -111,7 +111,14 @@ bool FontAtlas::Load(const std::string& path, float pixelSize) {
         Log::Error("font '{}': glyphs at {} px do not fit a {}x{} atlas", path, pixelSize, side, side);
         return false;
     }
-    _bitmapWidth = _bitmapHeight = side;
+    // A solid block below the glyphs: untextured quads sample it, so they draw in one batch
+    // with the text.
+    int height = side + SOLID_BLOCK;
+    _bitmap.resize(size_t(side) * size_t(height), 0);
+    for (int y = side; y < height; ++y) std::fill_n(&_bitmap[size_t(y) * size_t(side)], SOLID_BLOCK, uint8_t(255));
+    _solidUv = {float(SOLID_BLOCK) * 0.5f / float(side), float(SOLID_BLOCK) * 0.5f / float(height)};
+    _bitmapWidth = side;
+    _bitmapHeight = height;
 
     for (size_t r = 0; r < std::size(BAKED_RANGES); ++r) {
         for (int k = 0; k < BAKED_RANGES[r].count; ++k) {
@@ -121,8 +128,8 @@ bool FontAtlas::Load(const std::string& path, float pixelSize) {
             g.offset = {c.xoff, -c.yoff2};
             g.size = {c.xoff2 - c.xoff, c.yoff2 - c.yoff};
             if (c.x1 <= c.x0 || c.y1 <= c.y0) g.size = glm::vec2(0.0f);  // no ink (space): no quad
-            g.uvMin = {float(c.x0) / float(side), 1.0f - float(c.y1) / float(side)};
-            g.uvMax = {float(c.x1) / float(side), 1.0f - float(c.y0) / float(side)};
+            g.uvMin = {float(c.x0) / float(side), 1.0f - float(c.y1) / float(height)};
+            g.uvMax = {float(c.x1) / float(side), 1.0f - float(c.y0) / float(height)};
             g.advance = c.xadvance;
             _present[size_t(BAKED_RANGES[r].first + k)] = true;
         }

@@ -60,6 +60,9 @@ public:
     int bitmapWidth() const { return _bitmapWidth; }
     int bitmapHeight() const { return _bitmapHeight; }
     const std::vector<uint8_t>& bitmap() const { return _bitmap; }  // rows top-down
+    // The centre of a block of full coverage (a solid colour in any text's batch).
+    glm::vec2 solidUv() const { return _solidUv; }
+    static constexpr int SOLID_BLOCK = 4;
 
     // Null for a code point the atlas does not hold.
     const Glyph* Find(uint32_t codepoint) const;
@@ -80,6 +83,7 @@ private:
     std::vector<uint8_t> _bitmap;
     int _bitmapWidth = 0;
     int _bitmapHeight = 0;
+    glm::vec2 _solidUv{0.0f};
     float _pixelSize = 0;
     float _ascent = 0;
     float _descent = 0;

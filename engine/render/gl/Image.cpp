@@ -4,7 +4,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -42,8 +45,26 @@ bool WritePng(const Image& image, const std::string& path) {
                    image.pixels.size());
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-        Log::Error("image '{}': cannot write PNG", path);
+    // Encoded in memory and written here, because stb's own file writer ignores write errors
+    // (a full disk would pass for success).
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+        Log::Error("image '{}': cannot encode PNG", path);
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::Error("image '{}': cannot write: {}", path, std::strerror(errno));
+        return false;
+    }
+    int error = 0;
+    if (std::fwrite(png.data(), 1, png.size(), file) != png.size() || std::fflush(file) != 0) error = errno;
+    if (std::fclose(file) != 0 && !error) error = errno;
+    if (error) {
+        Log::Error("image '{}': cannot write: {}", path, std::strerror(error));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "engine/render/gl/Conventions.h"
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/gl/VertexAttributes.h"
 
@@ -19,8 +20,9 @@ struct GpuVertex {
     glm::vec2 uv;
     uint8_t color[4];
     float bone;  // a float attribute reads 0 when absent, an integer one would need its own default
+    float slot;
 };
-static_assert(sizeof(GpuVertex) == 40);
+static_assert(sizeof(GpuVertex) == 44);
 
 uint8_t ToByte(float channel) { return uint8_t(glm::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -49,6 +51,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     uvs = std::move(other.uvs);
     colors = std::move(other.colors);
     bones = std::move(other.bones);
+    slots = std::move(other.slots);
     indices = std::move(other.indices);
     subMeshes = std::move(other.subMeshes);
     _bounds = other._bounds;
@@ -62,7 +65,10 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
 }
 
 void Mesh::Release() {
-    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_vao) {
+        glDeleteVertexArrays(1, &_vao);
+        state::VertexArrayDeleted(_vao);
+    }
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
     _vao = _vertexBuffer = _indexBuffer = 0;
@@ -100,9 +106,9 @@ bool Mesh::Validate() const {
         return false;
     }
     if (!SizeMatches(normals, count) || !SizeMatches(uvs, count) || !SizeMatches(colors, count) ||
-        !SizeMatches(bones, count)) {
-        Log::Error("mesh '{}': {} positions but {} normals, {} uvs, {} colours, {} bones", name, count, normals.size(),
-                   uvs.size(), colors.size(), bones.size());
+        !SizeMatches(bones, count) || !SizeMatches(slots, count)) {
+        Log::Error("mesh '{}': {} positions but {} normals, {} uvs, {} colours, {} bones, {} slots", name, count,
+                   normals.size(), uvs.size(), colors.size(), bones.size(), slots.size());
         return false;
     }
     if (indices.size() % 3 != 0) {
@@ -144,13 +150,14 @@ bool Mesh::Upload() {
         v.color[2] = ToByte(c.z);
         v.color[3] = ToByte(c.w);
         v.bone = bones.empty() ? 0.0f : float(bones[i]);
+        v.slot = slots.empty() ? 0.0f : float(slots[i]);
     }
     if (!_vao) {
         glGenVertexArrays(1, &_vao);
         glGenBuffers(1, &_vertexBuffer);
         glGenBuffers(1, &_indexBuffer);
     }
-    glBindVertexArray(_vao);
+    state::BindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
     Attribute(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, offsetof(GpuVertex, position));
@@ -158,11 +165,11 @@ bool Mesh::Upload() {
     Attribute(ATTRIBUTE_UV, 2, GL_FLOAT, false, offsetof(GpuVertex, uv));
     Attribute(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, offsetof(GpuVertex, color));
     Attribute(ATTRIBUTE_BONE, 1, GL_FLOAT, false, offsetof(GpuVertex, bone));
+    Attribute(ATTRIBUTE_SLOT, 1, GL_FLOAT, false, offsetof(GpuVertex, slot));
     // The element buffer binding is VAO state: bind it while the VAO is bound.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     _uploadedIndexCount = uint32_t(indices.size());
     _uploadedSubMeshes = subMeshes.empty() ? std::vector<SubMesh>{{0, _uploadedIndexCount}} : subMeshes;
@@ -185,11 +192,10 @@ void Mesh::Draw(const Shader& shader, int subMesh) const {
 void Mesh::DrawAll(const Shader& shader) const { DrawRange(shader, 0, _uploadedIndexCount); }
 
 void Mesh::DrawRange(const Shader& shader, uint32_t start, uint32_t count) const {
-    if (!_vao || count == 0 || !shader.Use()) return;
-    glBindVertexArray(_vao);
+    if (!_vao || count == 0 || uint64_t(start) + count > _uploadedIndexCount || !shader.Use()) return;
+    state::BindVertexArray(_vao);
     glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(size_t(start) * sizeof(uint32_t)));
-    glBindVertexArray(0);
     FrameStats::RecordDraw(count / 3);
 }
 

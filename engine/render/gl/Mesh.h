@@ -29,6 +29,7 @@ public:
     std::vector<glm::vec2> uvs;      // default (0, 0)
     std::vector<glm::vec4> colors;   // default white; stored as 8-bit RGBA on the GPU
     std::vector<uint16_t> bones;     // default bone 0
+    std::vector<uint16_t> slots;     // default slot 0: which material record a merged mesh's vertex uses
     // Three per triangle, counter-clockwise seen from the front (see Conventions.h).
     std::vector<uint32_t> indices;
     // Empty: one sub-mesh over all indices.
@@ -62,10 +63,12 @@ public:
     void Draw(const Shader& shader, int subMesh) const;
     // All uploaded triangles in one draw call.
     void DrawAll(const Shader& shader) const;
+    // `count` indices from index `start` of the uploaded list (whole triangles inside it).
+    void DrawRange(const Shader& shader, uint32_t start, uint32_t count) const;
+    uint32_t uploadedIndexCount() const { return _uploadedIndexCount; }
 
 private:
     bool Validate() const;
-    void DrawRange(const Shader& shader, uint32_t start, uint32_t count) const;
     void Release();
 
     Bounds _bounds;

@@ -1,10 +1,12 @@
 #include "engine/render/gl/Shader.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/VertexAttributes.h"
 
 namespace engine::gl {
@@ -40,11 +42,9 @@ GLuint CompileStage(const std::string& name, GLenum stage, std::string_view pref
 }  // namespace
 
 ShaderDialect DefaultShaderDialect() {
-#if defined(__ANDROID__) || defined(XENOSCAN_GLES)
-    return ShaderDialect::Gles;
-#else
-    return ShaderDialect::Desktop;
-#endif
+    const GLubyte* version = glGetString(GL_VERSION);
+    bool es = version && std::strncmp(reinterpret_cast<const char*>(version), "OpenGL ES", 9) == 0;
+    return es ? ShaderDialect::Gles : ShaderDialect::Desktop;
 }
 
 std::string_view ShaderVersionPrefix(ShaderDialect dialect) {
@@ -99,13 +99,16 @@ Shader& Shader::operator=(Shader&& other) noexcept {
 }
 
 void Shader::Release() {
-    if (_program) glDeleteProgram(_program);
+    if (_program) {
+        glDeleteProgram(_program);
+        state::ProgramDeleted(_program);
+    }
     _program = 0;
     _locations.clear();
 }
 
 bool Shader::Use() const {
-    glUseProgram(_program);
+    state::UseProgram(_program);
     return _program != 0;
 }
 

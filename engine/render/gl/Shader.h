@@ -19,7 +19,7 @@ enum class ShaderDialect {
     Gles,     // #version 300 es, with default precisions
 };
 
-// GLES on phones, desktop GL everywhere else.
+// The current context's: GLES for an OpenGL ES context, desktop GL otherwise.
 ShaderDialect DefaultShaderDialect();
 std::string_view ShaderVersionPrefix(ShaderDialect dialect);
 

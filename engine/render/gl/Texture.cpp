@@ -6,10 +6,32 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlState.h"
 
 namespace engine::gl {
 namespace {
-int BytesPerTexel(TextureFormat format) { return format == TextureFormat::R8 ? 1 : 4; }
+int BytesPerTexel(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::R8: return 1;
+        case TextureFormat::Rgba8: return 4;
+        case TextureFormat::Rgba32F: return 16;
+    }
+    return 4;
+}
+
+struct Layout {
+    GLint internalFormat;
+    GLenum format, type;
+};
+
+Layout LayoutOf(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+        case TextureFormat::Rgba8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+        case TextureFormat::Rgba32F: return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
+    }
+    return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+}
 }  // namespace
 
 Texture::~Texture() { Release(); }
@@ -34,7 +56,10 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 }
 
 void Texture::Release() {
-    if (_id) glDeleteTextures(1, &_id);
+    if (_id) {
+        glDeleteTextures(1, &_id);
+        state::TextureDeleted(_id);
+    }
     _id = 0;
     _width = _height = 0;
 }
@@ -60,13 +85,14 @@ Texture Texture::Create(int width, int height, TextureFormat format, const uint8
     texture._width = width;
     texture._height = height;
     texture._format = format;
-    glBindTexture(GL_TEXTURE_2D, texture._id);
+    state::BindForEdit(texture._id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // R8 rows of odd widths are not 4-byte aligned
-    bool single = format == TextureFormat::R8;
-    glTexImage2D(GL_TEXTURE_2D, 0, single ? GL_R8 : GL_RGBA8, width, height, 0, single ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels ? flipped.data() : nullptr);
+    Layout layout = LayoutOf(format);
+    glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, width, height, 0, layout.format, layout.type,
+                 pixels ? flipped.data() : nullptr);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    texture.SetFilter(TextureFilter::Linear);
+    // Float textures cannot be filtered on GLES 3.0 (a filtered one would be incomplete).
+    texture.SetFilter(format == TextureFormat::Rgba32F ? TextureFilter::Nearest : TextureFilter::Linear);
     texture.SetWrap(TextureWrap::Clamp);
     return texture;
 }
@@ -85,9 +111,18 @@ Texture Texture::FromFile(const std::string& path) {
     return FromImage(image, path);
 }
 
+void Texture::Write(int x, int y, int width, int height, const void* texels) {
+    if (!_id || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > _width || y + height > _height) return;
+    state::BindForEdit(_id);
+    Layout layout = LayoutOf(_format);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, layout.format, layout.type, texels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 void Texture::SetFilter(TextureFilter filter) {
     if (!_id) return;
-    glBindTexture(GL_TEXTURE_2D, _id);
+    state::BindForEdit(_id);
     GLint magnify = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
     GLint minify = magnify;
     if (filter == TextureFilter::Mipmapped) {
@@ -103,14 +138,13 @@ void Texture::SetWrap(TextureWrap wrap) {
     GLint mode = wrap == TextureWrap::Repeat           ? GL_REPEAT
                  : wrap == TextureWrap::MirroredRepeat ? GL_MIRRORED_REPEAT
                                                        : GL_CLAMP_TO_EDGE;
-    glBindTexture(GL_TEXTURE_2D, _id);
+    state::BindForEdit(_id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }
 
 void Texture::Bind(int unit) const {
-    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, _id);
+    state::BindTexture(unit, _id);
 }
 
 }  // namespace engine::gl

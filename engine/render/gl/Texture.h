@@ -7,7 +7,8 @@
 
 namespace engine::gl {
 
-enum class TextureFormat { Rgba8, R8 };
+// Rgba32F holds data for shaders (texelFetch), not pictures: nearest filter, never mipmapped.
+enum class TextureFormat { Rgba8, R8, Rgba32F };
 enum class TextureFilter { Nearest, Linear, Mipmapped };  // Mipmapped: trilinear, mipmaps built on SetFilter
 enum class TextureWrap { Clamp, Repeat, MirroredRepeat };
 
@@ -32,6 +33,10 @@ public:
     TextureFormat format() const { return _format; }
     unsigned id() const { return _id; }
     const std::string& name() const { return _name; }
+
+    // Replaces the texels of a rectangle from (x, y), counted from the first row GL stores (the
+    // bottom one of a picture), with `texels` in the texture's format, rows bottom first.
+    void Write(int x, int y, int width, int height, const void* texels);
 
     void SetFilter(TextureFilter filter);
     void SetWrap(TextureWrap wrap);

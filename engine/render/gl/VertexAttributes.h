@@ -9,10 +9,11 @@ enum VertexAttribute : unsigned {
     ATTRIBUTE_UV = 2,        // vec2
     ATTRIBUTE_COLOR = 3,     // vec4, from 8-bit RGBA
     ATTRIBUTE_BONE = 4,      // float holding the bone index (rigid one-bone skinning)
-    ATTRIBUTE_COUNT = 5,
+    ATTRIBUTE_SLOT = 5,      // float holding the material slot (meshes merged from several)
+    ATTRIBUTE_COUNT = 6,
 };
 
-inline constexpr const char* VERTEX_ATTRIBUTE_NAMES[ATTRIBUTE_COUNT] = {"aPosition", "aNormal", "aUv", "aColor",
-                                                                        "aBone"};
+inline constexpr const char* VERTEX_ATTRIBUTE_NAMES[ATTRIBUTE_COUNT] = {"aPosition", "aNormal", "aUv",
+                                                                        "aColor",    "aBone",   "aSlot"};
 
 }  // namespace engine::gl

@@ -40,6 +40,46 @@ void main() {
 }
 )";
 
+// Characters drawn together (CrowdBatch): each vertex names its bone and its material slot as
+// records of uSkin, a float texture of SKIN_WIDTH texels a row, four texels a record. A bone
+// record is its matrix by columns; a slot record is the colour, then the slot's rectangle in
+// the atlas (xy scale, zw offset), then x = 1 for lit slots.
+inline constexpr int SKIN_WIDTH = 1024;
+inline constexpr const char* CROWD_VERTEX = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+in float aBone;
+in float aSlot;
+uniform mat4 uViewProj;
+uniform highp sampler2D uSkin;
+out vec3 vWorldPosition;
+out vec3 vObjectPosition;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vSlotColor;
+flat out vec4 vAtlasRect;
+flat out float vLit;
+vec4 Texel(int record, int row) {
+    int texel = record * 4 + row;
+    return texelFetch(uSkin, ivec2(texel % SKIN_WIDTH, texel / SKIN_WIDTH), 0);
+}
+void main() {
+    int bone = int(aBone + 0.5);
+    mat4 model = mat4(Texel(bone, 0), Texel(bone, 1), Texel(bone, 2), Texel(bone, 3));
+    int slot = int(aSlot + 0.5);
+    vSlotColor = Texel(slot, 0);
+    vAtlasRect = Texel(slot, 1);
+    vLit = Texel(slot, 2).x;
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vObjectPosition = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
 // Flat shading: the face normal from the screen-space derivatives of the world position, so
 // every triangle is shaded as one flat facet whatever normals the mesh carries. Derivatives
 // run along window x and y, and the world is left-handed: cross(dy, dx) points out of a front
@@ -169,6 +209,25 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     float facing = clamp(abs(dot(FaceNormal(), toEye)), 0.0, 1.0);
     fragColor = vec4(_Color.rgb, _Color.a * pow(1.0 - facing, max(_FresnelPower, 0.001)));
+}
+)";
+
+// The crowd's slots: lit ones as Lit (opaque), the others as Transparent, blended over what the
+// same draw put down before them (the face parts come after the head). Texels the blend would
+// not show write no depth either.
+inline constexpr const char* CROWD = R"(
+uniform sampler2D uAtlas;
+flat in vec4 vSlotColor;
+flat in vec4 vAtlasRect;
+flat in float vLit;
+void main() {
+    vec4 albedo = vColor * vSlotColor * texture(uAtlas, clamp(vUv, 0.0, 1.0) * vAtlasRect.xy + vAtlasRect.zw);
+    if (vLit > 0.5) {
+        fragColor = vec4(albedo.rgb * Lighting(), 1.0);
+    } else {
+        if (albedo.a < 0.5 / 255.0) discard;
+        fragColor = albedo;
+    }
 }
 )";
 
