@@ -1,6 +1,7 @@
 #include "engine/serial/ObjectIO.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -292,27 +293,31 @@ Scene* TargetScene(const PlacementOptions& where) {
 }
 }  // namespace
 
-std::vector<GameObject*> ObjectIO::ReadObjectsOrThrow(const Json& nodes, const std::string& file,
-                                                      const PlacementOptions& where) {
+namespace {
+// Builds the given nodes as roots of one file. `source` is the document the paths start from:
+// the node list itself, or a lone node read as if it were item 0 of one (never copied into an
+// array: a deep tree would be copied recursively before any depth check could stop it).
+std::vector<GameObject*> ReadRoots(const Json& source, std::span<const Json* const> nodes, bool sourceIsList,
+                                   const std::string& file, const PlacementOptions& where) {
     // One reader for the whole file: references may cross between its roots.
     ObjectReader reader(file);
-    Archive top = Archive::Reader(nodes, file, &reader);
+    Archive top = Archive::Reader(source, file, &reader);
     std::optional<Archive::PathScope> key;
     if (!where.jsonKey.empty()) key.emplace(top, where.jsonKey.c_str());
-    top.Expect(nodes.is_array(), "an array of nodes");
+    if (sourceIsList) top.Expect(source.is_array(), "an array of nodes");
     Scene* scene = TargetScene(where);
     GameObject* parent = where.parent ? where.parent->gameObject() : nullptr;
     std::vector<GameObject*> roots;
     try {
         for (size_t i = 0; i < nodes.size(); ++i) {
             Archive::PathScope item(top, i);
-            Archive a = top.Nested(nodes[i]);
-            roots.push_back(reader.BuildRoot(a, nodes[i], scene, parent));
+            Archive a = top.Nested(*nodes[i]);
+            roots.push_back(reader.BuildRoot(a, *nodes[i], scene, parent));
         }
         for (size_t i = 0; i < nodes.size(); ++i) {
             Archive::PathScope item(top, i);
-            Archive a = top.Nested(nodes[i]);
-            reader.FillRoot(a, nodes[i]);
+            Archive a = top.Nested(*nodes[i]);
+            reader.FillRoot(a, *nodes[i]);
         }
     } catch (...) {
         reader.DiscardRoots();
@@ -328,10 +333,10 @@ std::vector<GameObject*> ObjectIO::ReadObjectsOrThrow(const Json& nodes, const s
     return roots;
 }
 
-std::vector<GameObject*> ObjectIO::ReadObjects(const Json& nodes, const std::string& file,
-                                               const PlacementOptions& where) {
+template <class Read>
+std::vector<GameObject*> Reported(const std::string& file, Read&& read) {
     try {
-        return ReadObjectsOrThrow(nodes, file, where);
+        return read();
     } catch (const LoadError& e) {
         Log::Error("{}", e.what());
     } catch (const Json::exception& e) {
@@ -339,9 +344,24 @@ std::vector<GameObject*> ObjectIO::ReadObjects(const Json& nodes, const std::str
     }
     return {};
 }
+}  // namespace
+
+std::vector<GameObject*> ObjectIO::ReadObjectsOrThrow(const Json& nodes, const std::string& file,
+                                                      const PlacementOptions& where) {
+    std::vector<const Json*> items;
+    if (nodes.is_array())
+        for (const Json& node : nodes) items.push_back(&node);
+    return ReadRoots(nodes, items, true, file, where);
+}
+
+std::vector<GameObject*> ObjectIO::ReadObjects(const Json& nodes, const std::string& file,
+                                               const PlacementOptions& where) {
+    return Reported(file, [&] { return ReadObjectsOrThrow(nodes, file, where); });
+}
 
 GameObject* ObjectIO::ReadObject(const Json& node, const std::string& file, const PlacementOptions& where) {
-    std::vector<GameObject*> roots = ReadObjects(Json::array({node}), file, where);
+    const Json* items[] = {&node};
+    std::vector<GameObject*> roots = Reported(file, [&] { return ReadRoots(node, items, false, file, where); });
     return roots.empty() ? nullptr : roots[0];
 }
 
