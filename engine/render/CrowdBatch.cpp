@@ -135,8 +135,7 @@ struct Member {
 };
 
 struct Batch {
-    // Off until a frame of several camera passes lights the merged draw as the separate ones.
-    bool enabled = false;
+    bool enabled = true;
     std::vector<Member> candidates, members;
     std::vector<Vector4> texels;  // the skin texture's rows
     GpuSlot<gl::Mesh> mesh{GpuKind::Mesh};

@@ -21,8 +21,7 @@ namespace engine {
 
 class CrowdBatch {
 public:
-    // Once a frame, before the cameras, with a context. Off (the default for now: with more
-    // than one camera pass the merged draw comes out unlit): every renderer draws on its own.
+    // Once a frame, before the cameras, with a context. Off: every renderer draws on its own.
     static void Prepare();
     static void SetEnabled(bool enabled);
 

@@ -78,13 +78,13 @@ void FaceControl::Init2(CharacterBody* body) {
 void FaceControl::SetUp(engine::SkinnedMeshRenderer* mesh, engine::Texture2D* eye, engine::Texture2D* mouth) {
     _skinnedMeshRenderer = mesh;
     if (!mesh) return;
-    std::vector<engine::Material*> list = mesh->sharedMaterials();
-    if (list.size() == 4) _faceOffset = 1;
-    size_t mouthSlot = size_t(_faceOffset + int(FaceMaterial::Mouth));
-    size_t eyeSlot = size_t(_faceOffset + int(FaceMaterial::Eye));
-    if (list.size() <= eyeSlot) {
+    int count = mesh->materialCount();
+    if (count == 4) _faceOffset = 1;
+    int mouthSlot = _faceOffset + int(FaceMaterial::Mouth);
+    int eyeSlot = _faceOffset + int(FaceMaterial::Eye);
+    if (count <= eyeSlot) {
         engine::Log::Warning("FaceControl on '{}': the mesh has {} materials, too few for a face at slots {} and {}",
-                             gameObject()->name, list.size(), mouthSlot, eyeSlot);
+                             gameObject()->name, count, mouthSlot, eyeSlot);
         _skinnedMeshRenderer = nullptr;
         return;
     }
@@ -93,9 +93,8 @@ void FaceControl::SetUp(engine::SkinnedMeshRenderer* mesh, engine::Texture2D* ey
         _materials[i] = base ? std::make_unique<engine::Material>(*base) : std::make_unique<engine::Material>("Transparent");
         _materials[i]->name = i == 0 ? "face1" : "face2";
     }
-    list[mouthSlot] = _materials[0].get();
-    list[eyeSlot] = _materials[1].get();
-    mesh->SetSharedMaterials(list);
+    mesh->SetSharedMaterial(mouthSlot, _materials[0].get());
+    mesh->SetSharedMaterial(eyeSlot, _materials[1].get());
     if (eye) ChangeMaterial(FaceMaterial::Eye, eye);
     if (mouth) ChangeMaterial(FaceMaterial::Mouth, mouth);
     _initEye = eye;
@@ -105,18 +104,15 @@ void FaceControl::SetUp(engine::SkinnedMeshRenderer* mesh, engine::Texture2D* ey
 void FaceControl::ChangeMaterial(FaceMaterial faceMaterial, engine::Texture2D* texture) {
     engine::SkinnedMeshRenderer* mesh = _skinnedMeshRenderer.Get();
     if (!mesh) return;
-    size_t slot = size_t(_faceOffset + int(faceMaterial));
-    std::vector<engine::Material*> list = mesh->sharedMaterials();
-    if (slot < list.size() && list[slot]) list[slot]->SetMainTexture(texture);
+    if (engine::Material* material = mesh->sharedMaterial(_faceOffset + int(faceMaterial)))
+        material->SetMainTexture(texture);
 }
 
 engine::Texture2D* FaceControl::Shown(FaceMaterial faceMaterial) const {
     engine::SkinnedMeshRenderer* mesh = _skinnedMeshRenderer.Get();
     if (!mesh) return nullptr;
-    size_t slot = size_t(_faceOffset + int(faceMaterial));
-    std::vector<engine::Material*> list = mesh->sharedMaterials();
-    if (slot >= list.size() || !list[slot]) return nullptr;
-    return dynamic_cast<engine::Texture2D*>(list[slot]->mainTexture());
+    engine::Material* material = mesh->sharedMaterial(_faceOffset + int(faceMaterial));
+    return material ? dynamic_cast<engine::Texture2D*>(material->mainTexture()) : nullptr;
 }
 
 void FaceControl::StartStopTalking(bool talk) {

@@ -20,7 +20,6 @@ namespace {
 class SceneRenderCrowd : public SceneRenderTest {
 protected:
     SceneRenderCrowd() {
-        CrowdBatch::SetEnabled(true);
         mesh.name = "character";
         const gl::Mesh cube = gl::CreatePrimitive(gl::PrimitiveType::Cube);
         for (const glm::vec3& p : cube.positions) mesh.vertices.push_back(p * Vector3(0.6f, 1.2f, 0.6f));
@@ -46,7 +45,7 @@ protected:
             faceMaterials.push_back(material);
         }
     }
-    ~SceneRenderCrowd() override { CrowdBatch::SetEnabled(false); }
+    ~SceneRenderCrowd() override { CrowdBatch::SetEnabled(true); }
 
     SkinnedMeshRenderer* MakeCharacter(Vector3 position, Color body, int layer = 0) {
         GameObject* root = GameObject::Create("Character");
@@ -107,19 +106,29 @@ TEST_F(SceneRenderCrowd, MergedCrowdLooksAsDrawnOneSlotAtATimeInOneDraw) {
         bone->SetLocalPosition({0, 0.1f * float(i), 0});
         bone->SetLocalEulerAngles({10.0f * float(i), 20.0f * float(i), 0});
     }
+    RenderTexture picture(SIZE / 2, SIZE / 2);
 
-    gl::FrameStats::EndFrame(0);
-    gl::Image merged = Render();
-    EXPECT_EQ(gl::FrameStats::Current().drawCalls, 1) << "four characters of two slots, one draw";
-    EXPECT_EQ(CrowdBatch::memberCount(), 4);
-    gl::FrameStats::EndFrame(0);
-    CrowdBatch::SetEnabled(false);
-    gl::Image apart = Render();
-    CrowdBatch::SetEnabled(true);
-    EXPECT_EQ(gl::FrameStats::Current().drawCalls, 8);
-    EXPECT_LE(MostDifferentChannel(merged, apart), 2);
-    glm::ivec2 face = Face(camera, {-1.5f, 0, 0});
-    EXPECT_TRUE(PixelIs(merged, face.x, face.y, Rgba(255, 255, 0))) << "the face part, unlit";
+    // Alone, then after a camera that draws the same crowd into a texture, as the x-ray does.
+    for (bool offscreenFirst : {false, true}) {
+        SCOPED_TRACE(offscreenFirst ? "after an offscreen pass" : "one camera");
+        if (offscreenFirst) {
+            Camera* other = MakeCamera({2, 1, -4}, {0, 0, 0, 1}, "Offscreen");
+            other->targetTexture = &picture;
+        }
+        int passes = offscreenFirst ? 2 : 1;
+        gl::FrameStats::EndFrame(0);
+        gl::Image merged = Render();
+        EXPECT_EQ(gl::FrameStats::Current().drawCalls, passes) << "four characters of two slots, one draw a pass";
+        EXPECT_EQ(CrowdBatch::memberCount(), 4);
+        gl::FrameStats::EndFrame(0);
+        CrowdBatch::SetEnabled(false);
+        gl::Image apart = Render();
+        CrowdBatch::SetEnabled(true);
+        EXPECT_EQ(gl::FrameStats::Current().drawCalls, 8 * passes);
+        EXPECT_LE(MostDifferentChannel(merged, apart), 2);
+        glm::ivec2 face = Face(camera, {-1.5f, 0, 0});
+        EXPECT_TRUE(PixelIs(merged, face.x, face.y, Rgba(255, 255, 0))) << "the face part, unlit";
+    }
 }
 
 TEST_F(SceneRenderCrowd, ChangesShowTheFrameTheyAreMade) {

@@ -25,6 +25,7 @@ out vec3 vWorldPosition;
 out vec3 vObjectPosition;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vClip;
 void main() {
 #ifdef SKINNED
     mat4 model = uBones[clamp(int(aBone + 0.5), 0, MAX_BONES - 1)];
@@ -37,6 +38,7 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * world;
+    vClip = gl_Position;
 }
 )";
 
@@ -57,6 +59,7 @@ out vec3 vWorldPosition;
 out vec3 vObjectPosition;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vClip;
 flat out vec4 vSlotColor;
 flat out vec4 vAtlasRect;
 flat out float vLit;
@@ -77,18 +80,22 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * world;
+    vClip = gl_Position;
 }
 )";
 
 // Flat shading: the face normal from the screen-space derivatives of the world position, so
 // every triangle is shaded as one flat facet whatever normals the mesh carries. Derivatives
 // run along window x and y, and the world is left-handed: cross(dy, dx) points out of a front
-// face, toward the viewer.
+// face, toward the viewer. The derivative of the clip-space height (upward along window y) sets
+// the sign: Mesa's llvmpipe can take derivatives along y downward for a program that drew into
+// a render texture before it draws to the window, turning every normal away from the viewer.
 inline constexpr const char* FRAGMENT_COMMON = R"(
 in vec3 vWorldPosition;
 in vec3 vObjectPosition;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vClip;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -98,7 +105,8 @@ uniform vec4 uViewport;
 out vec4 fragColor;
 
 vec3 FaceNormal() {
-    return normalize(cross(dFdy(vWorldPosition), dFdx(vWorldPosition)));
+    float up = sign(dFdy(vClip.y / vClip.w));
+    return normalize(cross(dFdy(vWorldPosition), dFdx(vWorldPosition))) * up;
 }
 vec3 Lighting() {
     return uAmbient + uLightColor * max(dot(FaceNormal(), uLightDirection), 0.0);
@@ -222,8 +230,9 @@ flat in vec4 vAtlasRect;
 flat in float vLit;
 void main() {
     vec4 albedo = vColor * vSlotColor * texture(uAtlas, clamp(vUv, 0.0, 1.0) * vAtlasRect.xy + vAtlasRect.zw);
+    vec3 light = Lighting();
     if (vLit > 0.5) {
-        fragColor = vec4(albedo.rgb * Lighting(), 1.0);
+        fragColor = vec4(albedo.rgb * light, 1.0);
     } else {
         if (albedo.a < 0.5 / 255.0) discard;
         fragColor = albedo;
