@@ -1,6 +1,8 @@
 #include "engine/anim/AnimationEvents.h"
 
+#include <array>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "engine/core/Contain.h"
@@ -35,9 +37,20 @@ int AnimationEvents::Send(GameObject& target, const AnimationEvent& event) {
     auto found = Handlers().find(event.functionName);
     if (found == Handlers().end()) return 0;
     const std::vector<Entry>& entries = found->second;
-    // A handler may add components; those wait for the next event.
-    std::vector<Ref<Component>> receivers;
-    for (const auto& component : target.components()) receivers.emplace_back(component.get());
+    // A handler may add components; those wait for the next event. Objects rarely carry more
+    // components than fit on the stack, so an event allocates nothing.
+    constexpr size_t ON_STACK = 16;
+    const auto& components = target.components();
+    std::array<Ref<Component>, ON_STACK> local;
+    std::vector<Ref<Component>> spilled;
+    std::span<Ref<Component>> receivers;
+    if (components.size() <= ON_STACK) {
+        for (size_t i = 0; i < components.size(); ++i) local[i] = Ref<Component>(components[i].get());
+        receivers = std::span(local).first(components.size());
+    } else {
+        for (const auto& component : components) spilled.emplace_back(component.get());
+        receivers = spilled;
+    }
     int called = 0;
     for (const Ref<Component>& receiver : receivers) {
         Component* c = receiver.Get();

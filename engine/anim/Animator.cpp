@@ -288,7 +288,10 @@ void Animator::Advance(float deltaTime) {
     if (_current.state < 0) return;
     float delta = deltaTime * speed;
     bool fading = _next.state >= 0;
+    // Borrow the list of earlier frames so its capacity is reused; a nested Advance from an
+    // event receiver finds it taken and makes its own.
     std::vector<AnimationEvent> due;
+    due.swap(_dueScratch);
     // The state fading out sends no events.
     Step(_current, delta, fading ? nullptr : &due);
     if (fading) {
@@ -316,6 +319,8 @@ void Animator::Advance(float deltaTime) {
         EndFade();
     }
     if (!due.empty()) Fire(due);
+    due.clear();
+    _dueScratch.swap(due);
 }
 
 void Animator::Step(Playback& playback, float delta, std::vector<AnimationEvent>* due) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationEvent.h"  // the step's event list is a member
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
@@ -24,7 +25,6 @@
 namespace engine {
 
 class AnimationClip;
-struct AnimationEvent;
 
 struct AnimatorState {
     std::string name;
@@ -132,6 +132,7 @@ private:
     float _fadeDuration = 0, _fadeElapsed = 0;
     bool _fadeFromSnapshot = false;  // the fade started from a frozen pose (an interrupted fade)
     std::vector<Pose> _snapshot, _pose, _target;  // one per binding, reused every frame
+    std::vector<AnimationEvent> _dueScratch;  // events met this step; kept for its capacity
     std::vector<std::string> _unreceived;  // event names already reported as having no receiver
 };
 
