@@ -191,8 +191,8 @@ TEST_F(LevelFlowTest, AlienDyingAfterALossDoesNotWinTheLevel) {
 TEST_F(LevelFlowTest, FirstTouchStartsThePlayClockOnceAndReportsWithSavedLevelAndStepPlusOne) {
     StoreSave(2, 3);
     FakeTracking tracking;
-    LevelManger::SetTracking(&tracking);
     Boot();
+    LevelManger::SetTracking(&tracking);  // in place of the game's analytics the main scene installs
     AddCharacter(true);
     RehookCurrentStep();
     int touches = 0;
