@@ -143,8 +143,7 @@ void BM_IdleFrameWithTheFramework(benchmark::State& state) {
     Analytics analytics;  // Firebase up; the consent flow below answers at once
     sdk::SdkConfig::SetOverrides("consent", {{"latencyMs", 0}, {"autoAnswerSeconds", 0}});
     engine::Engine& engine = analytics.engine;
-    auto* object = engine::GameObject::Create("VelmoraSDK");
-    object->AddComponent<VelmoraSDK>();
+    if (state.range(0)) engine::GameObject::Create("VelmoraSDK")->AddComponent<VelmoraSDK>();
     for (int i = 0; i < 10; ++i) {
         sdk::AnswerThread::WaitIdle();
         engine.Run(1);
@@ -153,6 +152,7 @@ void BM_IdleFrameWithTheFramework(benchmark::State& state) {
     for (auto _ : state) engine.Step(1.0 / 60.0);
     state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
 }
-BENCHMARK(BM_IdleFrameWithTheFramework);
+// 0: the engine alone, the baseline; 1: with the framework's objects.
+BENCHMARK(BM_IdleFrameWithTheFramework)->Arg(0)->Arg(1);
 
 }  // namespace
