@@ -39,7 +39,7 @@ private:
     std::vector<std::string>* _journal;
 };
 
-class AnalyticsTest : public FrameworkTest {
+class AnalyticsThreads : public FrameworkTest {
 protected:
     // Firebase started, the router with its two providers.
     void SetUp() override {
@@ -60,7 +60,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(AnalyticsTest, RegistrationIsOncePerFlag) {
+TEST_F(AnalyticsThreads, RegistrationIsOncePerFlag) {
     Router().Initialize();
     std::vector<std::string> journal;
     Router().RegisterProvider(std::make_unique<ProbeProvider>(ProviderFlags::Firebase, false, &journal));
@@ -70,7 +70,7 @@ TEST_F(AnalyticsTest, RegistrationIsOncePerFlag) {
     EXPECT_NE(Router().GetProvider(ProviderFlags::MMP), nullptr);
 }
 
-TEST_F(AnalyticsTest, AThrowingProviderIsLoggedAndTheOthersStillHearIt) {
+TEST_F(AnalyticsThreads, AThrowingProviderIsLoggedAndTheOthersStillHearIt) {
     Router().ResetForTests();
     std::vector<std::string> journal;
     Router().RegisterProvider(std::make_unique<ProbeProvider>(ProviderFlags::ByteBrew, true, &journal));
@@ -84,7 +84,7 @@ TEST_F(AnalyticsTest, AThrowingProviderIsLoggedAndTheOthersStillHearIt) {
     EXPECT_TRUE(log.Contains("provider down"));
 }
 
-TEST_F(AnalyticsTest, RoutesAndValueKinds) {
+TEST_F(AnalyticsThreads, RoutesAndValueKinds) {
     Router().LogEvent("firebase_initialized", {{"int", 3}, {"float", 1.5f}, {"bool", true}, {"null", std::monostate{}}});
     Router().LogEventToProviders("inter_show_success", {{"placement", "x"}}, ProviderFlags::Firebase);
     Router().LogEvent("no_token_event", {});
@@ -107,7 +107,7 @@ TEST_F(AnalyticsTest, RoutesAndValueKinds) {
     EXPECT_EQ(adjust[0]["params"]["int"], "3");
 }
 
-TEST_F(AnalyticsTest, AdRevenueBecomesAnImpressionAndAnAdjustRecord) {
+TEST_F(AnalyticsThreads, AdRevenueBecomesAnImpressionAndAnAdjustRecord) {
     AdRevenueData data(AdPlatform::Max, std::string("AppLovin"), std::string("unit"), AdFormat(99), 0.25, std::nullopt,
                        std::nullopt, std::nullopt);
     AnalyticsParameters p = data.ToParameters();
@@ -132,7 +132,7 @@ TEST_F(AnalyticsTest, AdRevenueBecomesAnImpressionAndAnAdjustRecord) {
     EXPECT_EQ(revenue[0]["params"]["impressionsCount"], 1);
 }
 
-TEST_F(AnalyticsTest, CatalogueOrderAndForms) {
+TEST_F(AnalyticsThreads, CatalogueOrderAndForms) {
     BuiltinAnalytics::LogWillShowInterstitialAds(true, "admob", "level_end", {{"placement", "override"}, {"extra", 1}});
     BuiltinAnalytics::LogAdLoaded(AdPlatform::Admob, "id", AdFormat::NativeOverlay, "src", "sid", 0.5f);
     BuiltinAnalytics::LogMmpAttribution("Organic", "", "", "", "Organic", "", UserType::Organic);
@@ -151,7 +151,7 @@ TEST_F(AnalyticsTest, CatalogueOrderAndForms) {
 }
 
 // The backend's rules over the whole catalogue: the names it rejects are kept as written.
-TEST_F(AnalyticsTest, TheCatalogueThroughTheBackendsRules) {
+TEST_F(AnalyticsThreads, TheCatalogueThroughTheBackendsRules) {
     AdEventData ad{AdPlatform::Admob, "unit", "src", "sid", AdFormat::Banner, "home"};
     BuiltinAnalytics::LogWillShowInterstitialAds(true, "a", "p");
     BuiltinAnalytics::LogWillShowRewardedAds(true, "a", "p");

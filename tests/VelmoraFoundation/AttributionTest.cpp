@@ -4,7 +4,7 @@ using namespace VelmoraFoundation;
 using frameworktest::FrameworkTest;
 
 namespace {
-class AttributionTest : public FrameworkTest {
+class AttributionThreads : public FrameworkTest {
 protected:
     // One launch: Firebase and the attribution manager started, answers settled.
     void Launch(bool firstOpen) {
@@ -43,7 +43,7 @@ TEST(UserType, FromCampaignAndNetwork) {
     EXPECT_TRUE(MMPManager::ParseCampaignList("").empty());
 }
 
-TEST_F(AttributionTest, AttributionAskedEachStartUntilDetermined) {
+TEST_F(AttributionThreads, AttributionAskedEachStartUntilDetermined) {
     Override("adjust", {{"attribution", {{"network", "Facebook"}, {"campaign", "spring_iap_1"}, {"trackerName", "fb"}}}});
     Override("remoteConfig", {{"source", ""}});
     FirebaseManager::Instance().InitializeFirebaseRemoteConfig({});
@@ -64,7 +64,7 @@ TEST_F(AttributionTest, AttributionAskedEachStartUntilDetermined) {
     EXPECT_EQ(sink.Of("adjust", "start").size(), 2u);
 }
 
-TEST_F(AttributionTest, AVpnOnFirstOpenKeepsAdjustOffForGood) {
+TEST_F(AttributionThreads, AVpnOnFirstOpenKeepsAdjustOffForGood) {
     Override("device", {{"vpn", true}});
     Launch(true);
     EXPECT_TRUE(VLMData::IsVPNFlagged());
@@ -80,7 +80,7 @@ TEST_F(AttributionTest, AVpnOnFirstOpenKeepsAdjustOffForGood) {
     EXPECT_FALSE(MMPManager::Instance().IsStarted());
 }
 
-TEST_F(AttributionTest, AVpnOnALaterStartKeepsAdjustOffForThatRunOnly) {
+TEST_F(AttributionThreads, AVpnOnALaterStartKeepsAdjustOffForThatRunOnly) {
     Override("device", {{"vpn", true}});
     Launch(false);
     EXPECT_FALSE(VLMData::IsVPNFlagged());

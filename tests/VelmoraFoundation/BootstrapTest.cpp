@@ -8,7 +8,7 @@ using namespace VelmoraFoundation;
 using frameworktest::FrameworkTest;
 
 namespace {
-class BootstrapTest : public FrameworkTest {
+class BootstrapThreads : public FrameworkTest {
 protected:
     // A launch: the framework object made, one frame run; returns it.
     engine::GameObject* Launch() {
@@ -26,7 +26,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(BootstrapTest, FirstOpenIsRecordedOnceAndTrueForThatRunOnly) {
+TEST_F(BootstrapThreads, FirstOpenIsRecordedOnceAndTrueForThatRunOnly) {
     FrameworkClock::SetForTests(1'700'000'000);
     engine::GameObject* object = Launch();
     EXPECT_NE(object->GetComponent<VLMMainThreadDispatcher>(), nullptr);
@@ -47,7 +47,7 @@ TEST_F(BootstrapTest, FirstOpenIsRecordedOnceAndTrueForThatRunOnly) {
     EXPECT_EQ(again->GetComponent<VLMMainThreadDispatcher>(), nullptr);
 }
 
-TEST_F(BootstrapTest, AMalformedFirstOpenDateIsKeptAsideAndReadAsAbsent) {
+TEST_F(BootstrapThreads, AMalformedFirstOpenDateIsKeptAsideAndReadAsAbsent) {
     engine::PlayerPrefs::SetString("vlm_first_open_date", "2024-01-01");
     FrameworkClock::SetForTests(1'700'000'000);
     engine::LogCapture log;

@@ -30,7 +30,7 @@ public:
 };
 }  // namespace
 
-class FirebaseTest : public FrameworkTest {
+class FirebaseThreads : public FrameworkTest {
 protected:
     void SetUp() override { AnalyticsManager::Instance().Initialize(); }
     // Starts Firebase with the game's defaults handed over, and lets the fetch finish.
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(FirebaseTest, ReplaysInArrivalOrderAfterStartUp) {
+TEST_F(FirebaseThreads, ReplaysInArrivalOrderAfterStartUp) {
     Firebase().SetFirebaseProperty("last_level", "0.0");
     Firebase().LogFirebaseEvent("level_start", {{"level", "0.0"}});
     Firebase().SetFirebaseUserId("first");
@@ -64,7 +64,7 @@ TEST_F(FirebaseTest, ReplaysInArrivalOrderAfterStartUp) {
               (std::vector<std::string>{"report_uncaught_exceptions_as_fatal", "log", "key", "user_id"}));
 }
 
-TEST_F(FirebaseTest, DependencyFailureKeepsQueuingOnDefaults) {
+TEST_F(FirebaseThreads, DependencyFailureKeepsQueuingOnDefaults) {
     Override("firebase", {{"dependencyStatus", "UnavailableMissing"}});
     engine::LogCapture log;
     Firebase().LogFirebaseEvent("level_start", {});
@@ -78,7 +78,7 @@ TEST_F(FirebaseTest, DependencyFailureKeepsQueuingOnDefaults) {
     EXPECT_TRUE(Firebase().GetRCBoolValue("admob_enabled"));
 }
 
-TEST_F(FirebaseTest, GettersReadLocalDefaultsBeforeReadiness) {
+TEST_F(FirebaseThreads, GettersReadLocalDefaultsBeforeReadiness) {
     Firebase().InitializeFirebaseRemoteConfig({{"native_ads_enabled", true}, {"text_number", std::string("42")}, {"bad", std::string("abc")}});
     EXPECT_TRUE(Firebase().GetRCBoolValue("admob_enabled"));
     EXPECT_FALSE(Firebase().GetRCBoolValue("no_such_key"));
@@ -90,7 +90,7 @@ TEST_F(FirebaseTest, GettersReadLocalDefaultsBeforeReadiness) {
     EXPECT_TRUE(VLMData::IsMediationEnabled(AdPlatform::Yandex));
 }
 
-TEST_F(FirebaseTest, FetchOutcomesSetTheFlagThenCallBackThenSendTheEvent) {
+TEST_F(FirebaseThreads, FetchOutcomesSetTheFlagThenCallBackThenSendTheEvent) {
     RemoteDocument doc(R"({"vlm_interstitial_interval_in_seconds": 30})");
     struct Case {
         std::string forced;
@@ -132,7 +132,7 @@ TEST_F(FirebaseTest, FetchOutcomesSetTheFlagThenCallBackThenSendTheEvent) {
     }
 }
 
-TEST_F(FirebaseTest, BadRemoteDocumentsAreNamedAndDefaultsStay) {
+TEST_F(FirebaseThreads, BadRemoteDocumentsAreNamedAndDefaultsStay) {
     for (const char* text : {"{ not json", "[1, 2]", "\"text\""}) {
         NewRun();
         RemoteDocument doc(text);
@@ -149,7 +149,7 @@ TEST_F(FirebaseTest, BadRemoteDocumentsAreNamedAndDefaultsStay) {
     EXPECT_TRUE(Firebase().IsRemoteConfigFetchError());
 }
 
-TEST_F(FirebaseTest, EnabledMediationsFollowEachSuccessfulFetch) {
+TEST_F(FirebaseThreads, EnabledMediationsFollowEachSuccessfulFetch) {
     EXPECT_TRUE(VLMData::IsMediationEnabled(AdPlatform::Admob));
     RemoteDocument doc(R"({"vlm_enabled_mediations": "[\"Max\", \"NotANetwork\"]", "admob_enabled": "false"})");
     StartWithRemoteConfig(doc.path.string());
@@ -158,7 +158,7 @@ TEST_F(FirebaseTest, EnabledMediationsFollowEachSuccessfulFetch) {
     EXPECT_FALSE(VLMData::AdmobEnabled());
 }
 
-TEST_F(FirebaseTest, OneRequestPerTenMinutes) {
+TEST_F(FirebaseThreads, OneRequestPerTenMinutes) {
     RemoteDocument doc(R"({"vlm_latest_version": "9.9.9"})");
     sdk::StandInClock::SetForTests(1'000'000'000'000);
     StartWithRemoteConfig(doc.path.string());
@@ -178,7 +178,7 @@ TEST_F(FirebaseTest, OneRequestPerTenMinutes) {
     EXPECT_EQ(sdk::firebase::RemoteConfig::SourceReads(), 1);
 }
 
-TEST_F(FirebaseTest, NotificationPermissionAskedUntilTheFirstRefusal) {
+TEST_F(FirebaseThreads, NotificationPermissionAskedUntilTheFirstRefusal) {
     Override("firebase", {{"messaging", {{"permission", "deny"}}}});
     Firebase().Initialize(true);
     Settle();
@@ -198,7 +198,7 @@ TEST_F(FirebaseTest, NotificationPermissionAskedUntilTheFirstRefusal) {
     EXPECT_EQ(sink.Of("messaging", "permission_prompt").size(), 1u);  // level 32 needs no permission
 }
 
-TEST_F(FirebaseTest, TimezoneTopicHasTheWholeHoursTowardZero) {
+TEST_F(FirebaseThreads, TimezoneTopicHasTheWholeHoursTowardZero) {
     for (auto [offsetSeconds, topic] : std::vector<std::pair<int, std::string>>{
              {7 * 3600, "timezone_offset7"}, {-5 * 3600, "timezone_offset-5"},
              {5 * 3600 + 1800, "timezone_offset5"}, {-(3 * 3600 + 1800), "timezone_offset-3"}, {0, "timezone_offset0"}}) {

@@ -16,9 +16,9 @@
 
 namespace {
 // Firebase started and Adjust running, with the main scene's Adjust tokens.
-class GameEventsTest : public ::testing::Test {
+class GameEventsThreads : public ::testing::Test {
 protected:
-    GameEventsTest() {
+    GameEventsThreads() {
         engine::Resources::SetRoot(std::string(XENOSCAN_SOURCE_DIR) + "/Resources");
         sdk::SdkConfig::SetOverrides("firebase", {{"latencyMs", 0}});
         VelmoraFoundation::FirebaseManager::Instance().ResetForTests();
@@ -33,7 +33,7 @@ protected:
         adjust->LevelPassedEventToken = "s1lpas";
         adjust->LevelFailedEventToken = "s1lfai";
     }
-    ~GameEventsTest() override {
+    ~GameEventsThreads() override {
         sdk::adjust::Adjust::ResetForTests();
         VelmoraFoundation::FirebaseManager::Instance().ResetForTests();
         sdk::SdkConfig::Reset();
@@ -50,7 +50,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(GameEventsTest, LevelStartFromTheMenuAndFromTheFirstTouch) {
+TEST_F(GameEventsThreads, LevelStartFromTheMenuAndFromTheFirstTouch) {
     size_t before = sink.Lines().size();
     GameAnalytics::LogLevelStart(2, 1, 4);          // saved level 2, step 1 (from 0)
     GameTracking::Instance().TrackingStartLevel(3, 2);  // the same, from 1
@@ -68,7 +68,7 @@ TEST_F(GameEventsTest, LevelStartFromTheMenuAndFromTheFirstTouch) {
     EXPECT_EQ(tokens, (std::vector<std::string>{GameAnalytics::ADJUST_ET_LEVEL_START, "s1lsta"}));
 }
 
-TEST_F(GameEventsTest, AWinSendsTwoPassedEventsAndThreeAdjustEvents) {
+TEST_F(GameEventsThreads, AWinSendsTwoPassedEventsAndThreeAdjustEvents) {
     GameTracking::Instance().TrackingEndGameResult(1, 1, 12.5f, true);
     GameAnalytics::LogLevelPassed(0, 0, 3);
     auto passed = Events("level_passed");
@@ -85,14 +85,14 @@ TEST_F(GameEventsTest, AWinSendsTwoPassedEventsAndThreeAdjustEvents) {
     EXPECT_EQ(adjustEvents[2]["name"], GameAnalytics::ADJUST_ET_LEVEL_PASSED);
 }
 
-TEST_F(GameEventsTest, LossAndButtons) {
+TEST_F(GameEventsThreads, LossAndButtons) {
     GameAnalytics::LogLevelFailed(0, 2, 2);  // lost after zapping 2 of 4
     GameAnalytics::LogButtonClick("setting_popup", std::string("button_sound_") + GameAnalytics::BoolText(false));
     EXPECT_EQ(Events("level_failed")[0]["params"]["totalAlien"], 2);
     EXPECT_EQ(Events("button_click")[0]["params"], (nlohmann::ordered_json{{"screen_name", "setting_popup"}, {"name", "button_sound_False"}}));
 }
 
-TEST_F(GameEventsTest, BlankTokensAreReportedAndNothingIsSent) {
+TEST_F(GameEventsThreads, BlankTokensAreReportedAndNothingIsSent) {
     adjust->LevelFailedEventToken = "  ";
     engine::LogCapture log;
     GameTracking::Instance().TrackingEndGameResult(1, 1, 1.0f, false);
