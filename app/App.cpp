@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FrameClock.h"
+#include "VelmoraFoundation/common/AppInfo.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,6 +24,8 @@
 #include "engine/render/gl/Screenshot.h"
 #include "engine/serial/Resources.h"
 #include "game/tools/XrayTestStage.h"
+#include "sdk/AnalyticsSink.h"
+#include "sdk/SdkConfig.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +78,14 @@ int RunApp(const Options& options) {
     // one of the source tree it was built from.
     if (!fs::is_directory(fs::path(engine::Resources::root()) / "Scenes"))
         engine::Resources::SetRoot(XENOSCAN_BUILD_RESOURCES);
+    if (!options.sdkConfig.empty()) {
+        if (auto error = sdk::SdkConfig::LoadOverrides(options.sdkConfig)) {
+            std::fprintf(stderr, "xenoscan: --sdk-config: %s\n", error->c_str());
+            return 2;
+        }
+    }
+    VelmoraFoundation::AppInfo::Set(VelmoraFoundation::AppInfo::Identifier(), XENOSCAN_VERSION);
+    sdk::AnalyticsSink::Open((dataDir / "analytics.jsonl").string());
 
     // The game boots from its main scene; a level scene opened directly brings the main scene
     // in beside it; a standalone scene (the showcase, the engine demo) runs alone.
@@ -159,6 +170,7 @@ int RunApp(const Options& options) {
     pacer.Drain();
     engine.EndGraphics();
     engine::Device::SetPlatform(nullptr);
+    sdk::AnalyticsSink::Close();
     engine::PlayerPrefs::Save();
     return screenshotFailed ? 1 : 0;
 }

@@ -31,6 +31,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--fixed-dt", fixedDt, "Advance every frame by S seconds instead of real time");
     app.add_option("--screenshot", screenshot, "Write the last frame (or frame K with FILE@K) as PNG");
     app.add_option("--data-dir", o.dataDir, "Folder for saves, settings and logs (default: XDG data folder)");
+    app.add_option("--sdk-config", o.sdkConfig, "JSON file overriding the vendor stand-ins' settings, by section");
     app.add_option("--level", o.level, "Open this level scene beside MainScene");
     app.add_option("--scene", o.scene, "Open this standalone scene (e.g. Showcase)");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");

@@ -12,6 +12,7 @@ struct Options {
     std::string screenshot;   // PNG of the last frame, or of frame K with FILE@K
     int screenshotFrame = -1;
     std::string dataDir;
+    std::string sdkConfig;    // overrides of the vendor stand-ins' settings
     std::string level;
     std::string scene;
     bool autoplay = false;

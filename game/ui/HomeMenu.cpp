@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ILevelPlayer.h"
 #include "game/core/LevelManger.h"
+#include "game/analytics/GameAnalytics.h"
 
 REGISTER_COMPONENT(HomeMenu);
 
@@ -43,6 +44,10 @@ void HomeMenu::Init(const GameLib::MenuParams& initParams) {
 }
 
 void HomeMenu::OnButtonTabToStartClick() {
+    GameAnalytics::LogButtonClick("main_menu", "button_tab_to_start");
+    LevelManger* level = LevelManger::I();
+    if (level->isLevelBonus) GameAnalytics::LogLevelBonus(level->currentLevelIndex, level->currentLevelStep, level->totalAliens);
+    else GameAnalytics::LogLevelStart(level->currentLevelIndex, level->currentLevelStep, level->totalAliens);
     engine::Ref<HomeMenu> self = this;
     Hide([self] {
         if (HomeMenu* menu = self.Get()) menu->Pop();

@@ -3,6 +3,7 @@
 #include "engine/serial/Archive.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/ui/UiMethods.h"
+#include "game/analytics/GameAnalytics.h"
 #include "game/core/LevelManger.h"
 
 REGISTER_COMPONENT(LosePopup);
@@ -14,6 +15,10 @@ void LosePopup::SerializeFields(engine::Archive& a) {
 
 void LosePopup::Init(const GameLib::MenuParams& initParams) {
     LevelResultPopup::Init(initParams);
+    LevelManger* level = LevelManger::I();
+    int zapped = level->totalAliens - level->remainAliens;  // aliens zapped before the loss
+    if (level->isLevelBonus) GameAnalytics::LogLevelBonusFailed(level->currentLevelIndex, level->currentLevelStep, zapped);
+    else GameAnalytics::LogLevelFailed(level->currentLevelIndex, level->currentLevelStep, zapped);
     if (engine::Button* retry = buttonTryAgain.Get()) retry->interactable = true;
     PopIn();
 }

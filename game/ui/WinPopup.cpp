@@ -3,6 +3,7 @@
 #include "engine/serial/Archive.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/ui/UiMethods.h"
+#include "game/analytics/GameAnalytics.h"
 #include "game/core/LevelManger.h"
 
 REGISTER_COMPONENT(WinPopup);
@@ -14,6 +15,9 @@ void WinPopup::SerializeFields(engine::Archive& a) {
 
 void WinPopup::Init(const GameLib::MenuParams& initParams) {
     LevelResultPopup::Init(initParams);
+    LevelManger* level = LevelManger::I();
+    if (level->isLevelBonus) GameAnalytics::LogLevelBonusPassed(level->currentLevelIndex, level->currentLevelStep, level->totalAliens);
+    else GameAnalytics::LogLevelPassed(level->currentLevelIndex, level->currentLevelStep, level->totalAliens);
     if (engine::Button* next = buttonNext.Get()) next->interactable = true;
     PopIn();
 }

@@ -103,11 +103,12 @@ protected:
 
     static bool Shown(const std::string& identifier) { return GameLib::UIManager::IsSpecificUIShown(identifier); }
     static engine::Scene* MainScene() { return engine::SceneManager::GetSceneByName("MainScene"); }
-    // The names of the loaded scenes other than the main one.
+    // The names of the loaded scenes other than the main one and the one holding the objects
+    // kept across loads (the framework's).
     static std::vector<std::string> LevelScenes() {
         std::vector<std::string> names;
         for (const auto& s : engine::World::Current().scenes())
-            if (s->name() != "MainScene") names.push_back(s->name());
+            if (s->name() != "MainScene" && s->name() != "DontDestroyOnLoad") names.push_back(s->name());
         return names;
     }
     static std::string StoredSave() { return engine::PlayerPrefs::GetString("GameData"); }

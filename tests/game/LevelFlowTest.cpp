@@ -191,8 +191,9 @@ TEST_F(LevelFlowTest, AlienDyingAfterALossDoesNotWinTheLevel) {
 TEST_F(LevelFlowTest, FirstTouchStartsThePlayClockOnceAndReportsWithSavedLevelAndStepPlusOne) {
     StoreSave(2, 3);
     FakeTracking tracking;
-    engine::ServiceRegistration installed = LevelManger::SetTracking(tracking);
     Boot();
+    // In place of the game's analytics, which the main scene installs.
+    engine::ServiceRegistration installed = LevelManger::SetTracking(tracking);
     AddCharacter(true);
     RehookCurrentStep();
     int touches = 0;

@@ -366,9 +366,9 @@ TEST_F(StartupCover, WithoutTheAdFrameworkTheCoverLiftsAfterFiveSeconds) {
 TEST_F(StartupCover, TheCoverWaitsForTheAdThenRemoteConfigThenTheAdToClose) {
     FakeAppOpenAd ad;
     FakeRemoteConfig config;
+    Open();  // the main scene's framework installs its own services; the fakes replace them
     engine::ServiceRegistration adInstalled = UIManager::SetAppOpenAd(ad);
     engine::ServiceRegistration configInstalled = UIManager::SetRemoteConfig(config);
-    Open();
     Seconds(1);
     ad.loaded = true;
     Seconds(1);

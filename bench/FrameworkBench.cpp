@@ -1,0 +1,158 @@
+// The framework's hot paths. Dispatcher: producer threads enqueue small actions while the game
+// thread drains, against a std::mutex + std::deque<std::function<void()>> baseline in the same
+// run (items/s; allocs/item counts every heap allocation of the run). Analytics: one catalogue
+// event into the sink's buffer (router, Firebase stand-in with its rules, line written). Idle
+// frame: a frame of the framework objects with nothing queued.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "VelmoraFoundation/analytics/AnalyticsManager.h"
+#include "VelmoraFoundation/analytics/BuiltinAnalytics.h"
+#include "VelmoraFoundation/common/VLMMainThreadDispatcher.h"
+#include "VelmoraFoundation/common/VelmoraSDK.h"
+#include "VelmoraFoundation/config/VelmoraAppSettingsLoader.h"
+#include "VelmoraFoundation/firebase/FirebaseManager.h"
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/serial/Resources.h"
+#include "game/analytics/GameAnalytics.h"
+#include "sdk/AnalyticsSink.h"
+#include "sdk/AnswerThread.h"
+#include "sdk/SdkConfig.h"
+
+namespace {
+using namespace VelmoraFoundation;
+constexpr int ITEMS_PER_PRODUCER = 1 << 16;
+
+struct Dispatcher {
+    template <class F>
+    void Post(F&& f) {
+        VLMMainThreadDispatcher::Enqueue(std::forward<F>(f));
+    }
+    size_t Drain() { return engine::MainThreadQueue::Instance().Drain(); }
+};
+
+struct MutexDeque {
+    std::mutex mutex;
+    std::deque<std::function<void()>> jobs;
+    template <class F>
+    void Post(F&& f) {
+        std::lock_guard lock(mutex);
+        jobs.emplace_back(std::forward<F>(f));
+    }
+    size_t Drain() {
+        std::deque<std::function<void()>> due;
+        {
+            std::lock_guard lock(mutex);
+            due.swap(jobs);
+        }
+        for (auto& job : due) job();
+        return due.size();
+    }
+};
+
+template <class Queue>
+void EnqueueAndDrain(benchmark::State& state) {
+    const int producers = int(state.range(0));
+    Queue queue;
+    int64_t ran = 0;
+    uint64_t allocationsBefore = bench::Allocations();
+    for (auto _ : state) {
+        std::atomic<int> done{0};
+        int64_t target = ran + int64_t(producers) * ITEMS_PER_PRODUCER;
+        std::vector<std::thread> threads;
+        for (int p = 0; p < producers; ++p)
+            threads.emplace_back([&queue, &ran, &done] {
+                int64_t* counter = &ran;
+                for (int i = 0; i < ITEMS_PER_PRODUCER; ++i) queue.Post([counter] { ++*counter; });
+                ++done;
+            });
+        while (ran < target) queue.Drain();
+        for (auto& t : threads) t.join();
+    }
+    state.SetItemsProcessed(ran);
+    state.counters["allocs/item"] = double(bench::Allocations() - allocationsBefore) / double(ran);
+}
+
+void BM_DispatcherEnqueueDrain(benchmark::State& state) { EnqueueAndDrain<Dispatcher>(state); }
+void BM_BaselineMutexDeque(benchmark::State& state) { EnqueueAndDrain<MutexDeque>(state); }
+BENCHMARK(BM_DispatcherEnqueueDrain)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineMutexDeque)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Firebase started, the router up, the sink writing to a scratch file.
+class Analytics {
+public:
+    Analytics() {
+        engine::Resources::SetRoot(std::string(XENOSCAN_SOURCE_DIR) + "/Resources");
+        VelmoraAppSettingsLoader::SetResourceFolder(std::string(XENOSCAN_SOURCE_DIR) + "/VelmoraFoundation/Resources");
+        sdk::SdkConfig::SetOverrides("firebase", {{"latencyMs", 0}});
+        path = std::filesystem::temp_directory_path() / ("xs-bench-" + std::to_string(::getpid()) + ".jsonl");
+        sdk::AnalyticsSink::Open(path.string());
+        AnalyticsManager::Instance().Initialize();
+        FirebaseManager::Instance().Initialize(false);
+        for (int i = 0; i < 4; ++i) {
+            sdk::AnswerThread::WaitIdle();
+            engine.Run(1);
+        }
+    }
+    ~Analytics() {
+        sdk::AnalyticsSink::Close();
+        std::filesystem::remove(path);
+        sdk::SdkConfig::Reset();
+    }
+    engine::Engine engine;
+    std::filesystem::path path;
+};
+
+template <class Log>
+void EventIntoSink(benchmark::State& state, Log log) {
+    Analytics analytics;
+    int n = 0;
+    for (auto _ : state) {
+        log();
+        if (++n % 1024 == 0) {
+            state.PauseTiming();
+            sdk::AnalyticsSink::Flush();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_LogAdLoaded(benchmark::State& state) {
+    EventIntoSink(state, [] {
+        BuiltinAnalytics::LogAdLoaded(AdPlatform::Admob, "standin/admob/interstitial/default", AdFormat::Interstitial,
+                                      "admob", "admob-source-1", 0.42f);
+    });
+}
+void BM_LogLevelStart(benchmark::State& state) {
+    EventIntoSink(state, [] { GameAnalytics::LogLevelStart(3, 2, 5); });
+}
+BENCHMARK(BM_LogAdLoaded);
+BENCHMARK(BM_LogLevelStart);
+
+void BM_IdleFrameWithTheFramework(benchmark::State& state) {
+    Analytics analytics;  // Firebase up; the consent flow below answers at once
+    sdk::SdkConfig::SetOverrides("consent", {{"latencyMs", 0}, {"autoAnswerSeconds", 0}});
+    engine::Engine& engine = analytics.engine;
+    if (state.range(0)) engine::GameObject::Create("VelmoraSDK")->AddComponent<VelmoraSDK>();
+    for (int i = 0; i < 10; ++i) {
+        sdk::AnswerThread::WaitIdle();
+        engine.Run(1);
+    }
+    uint64_t before = bench::Allocations();
+    for (auto _ : state) engine.Step(1.0 / 60.0);
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
+}
+// 0: the engine alone, the baseline; 1: with the framework's objects.
+BENCHMARK(BM_IdleFrameWithTheFramework)->Arg(0)->Arg(1);
+
+}  // namespace

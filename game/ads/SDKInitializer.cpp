@@ -1,0 +1,28 @@
+#include "game/ads/SDKInitializer.h"
+
+#include "GameLib/UIManager.h"
+#include "VelmoraFoundation/firebase/FirebaseManager.h"
+#include "VelmoraFoundation/mmp/MMPManager.h"
+#include "engine/serial/TypeRegistry.h"
+#include "game/ads/RemoteConfigManager.h"
+#include "game/analytics/GameTracking.h"
+#include "game/core/LevelManger.h"
+
+REGISTER_COMPONENT(SDKInitializer);
+
+void SDKInitializer::Awake() {
+    LevelManger::SetTracking(&GameTracking::Instance());
+    GameLib::UIManager::SetRemoteConfig(&RemoteConfigManager::Status());
+    StartCoroutine(CRStart());
+}
+
+engine::Routine SDKInitializer::CRStart() {
+    co_await engine::NextFrame{};  // a VelmoraSDK made in the same frame has its turn first
+    co_await engine::NextFrame{};  // the app-open ad manager's turn
+    VelmoraFoundation::FirebaseManager::Instance().Initialize(true);
+    co_await engine::NextFrame{};
+    VelmoraFoundation::MMPManager::Instance().Initialize();
+    co_await engine::NextFrame{};  // the rewarded ad manager's turn
+    co_await engine::NextFrame{};  // the interstitial ad manager's turn
+    RemoteConfigManager::InitializeRemoteConfig();
+}
