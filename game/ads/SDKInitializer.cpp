@@ -11,8 +11,8 @@
 REGISTER_COMPONENT(SDKInitializer);
 
 void SDKInitializer::Awake() {
-    LevelManger::SetTracking(&GameTracking::Instance());
-    GameLib::UIManager::SetRemoteConfig(&RemoteConfigManager::Status());
+    _tracking = LevelManger::SetTracking(GameTracking::Instance());
+    _remoteConfig = GameLib::UIManager::SetRemoteConfig(RemoteConfigManager::Status());
     StartCoroutine(CRStart());
 }
 

@@ -5,6 +5,7 @@
 // level flow and start-up cover to the framework.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ServiceSlot.h"
 
 class SDKInitializer : public engine::Component {
 public:
@@ -12,4 +13,7 @@ public:
 
 private:
     engine::Routine CRStart();
+
+    // The game's analytics and the fetch status stay installed while this component lives.
+    engine::ServiceRegistration _tracking, _remoteConfig;
 };
