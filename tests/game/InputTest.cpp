@@ -203,7 +203,7 @@ TEST_F(InputTest, APressOverTheUiIsIgnoredUnlessTheTutorialForcesIt) {
 
 TEST_F(InputTest, TheFirstPressReportsTheLevelStartOnceEvenOnTheToolSwitch) {
     CountingTracking tracking;
-    LevelManger::SetTracking(&tracking);
+    engine::ServiceRegistration installed = LevelManger::SetTracking(tracking);
     GameData::I()->data.currentLevel = 2;
     GameData::I()->data.currentStep = 4;
     int firstTouches = 0;
@@ -219,7 +219,6 @@ TEST_F(InputTest, TheFirstPressReportsTheLevelStartOnceEvenOnTheToolSwitch) {
     EXPECT_EQ(tracking.level, 3);
     EXPECT_EQ(tracking.step, 5);
     EXPECT_TRUE(manager->isStarted);
-    LevelManger::SetTracking(nullptr);
 }
 
 TEST_F(InputTest, TheToolSwitchSwapsInHalfASecondAndAFrame) {
