@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "MutexDequeBaseline.h"
 #include "VelmoraFoundation/analytics/AnalyticsManager.h"
 #include "VelmoraFoundation/analytics/BuiltinAnalytics.h"
 #include "VelmoraFoundation/common/VLMMainThreadDispatcher.h"
@@ -39,25 +40,6 @@ struct Dispatcher {
         VLMMainThreadDispatcher::Enqueue(std::forward<F>(f));
     }
     size_t Drain() { return engine::MainThreadQueue::Instance().Drain(); }
-};
-
-struct MutexDeque {
-    std::mutex mutex;
-    std::deque<std::function<void()>> jobs;
-    template <class F>
-    void Post(F&& f) {
-        std::lock_guard lock(mutex);
-        jobs.emplace_back(std::forward<F>(f));
-    }
-    size_t Drain() {
-        std::deque<std::function<void()>> due;
-        {
-            std::lock_guard lock(mutex);
-            due.swap(jobs);
-        }
-        for (auto& job : due) job();
-        return due.size();
-    }
 };
 
 template <class Queue>

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "MutexDequeBaseline.h"
 #include "engine/core/MainThreadQueue.h"
 
 namespace {
@@ -30,26 +31,6 @@ struct EngineQueue {
         queue.Post(engine::PostedJob(std::forward<F>(f)));
     }
     size_t Drain() { return queue.Drain(); }
-};
-
-// Taken out under the lock and run outside it, as the engine's queue does.
-struct MutexDeque {
-    std::mutex mutex;
-    std::deque<std::function<void()>> jobs;
-    template <class F>
-    void Post(F&& f) {
-        std::lock_guard lock(mutex);
-        jobs.emplace_back(std::forward<F>(f));
-    }
-    size_t Drain() {
-        std::deque<std::function<void()>> due;
-        {
-            std::lock_guard lock(mutex);
-            due.swap(jobs);
-        }
-        for (auto& job : due) job();
-        return due.size();
-    }
 };
 
 // A job capturing `BYTES` bytes: 16 (a pointer and a value), 48 (what an ad callback carries:
