@@ -127,7 +127,9 @@ TEST_F(FirebaseThreads, FetchOutcomesSetTheFlagThenCallBackThenSendTheEvent) {
         EXPECT_EQ(event["params"]["success"], c.success ? "True" : "False");
         EXPECT_TRUE(event["params"]["time_since_startup"].is_number_float());
         EXPECT_EQ(event["params"].contains("failed_reason"), !c.success);
-        if (!c.success) EXPECT_EQ(event["params"]["failed_reason"], c.reason);
+        if (!c.success) {
+            EXPECT_EQ(event["params"]["failed_reason"], c.reason);
+        }
         EXPECT_EQ(Firebase().GetRCLongValue("vlm_interstitial_interval_in_seconds"), c.success ? 30 : 15) << c.forced;
     }
 }

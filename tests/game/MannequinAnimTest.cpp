@@ -98,7 +98,9 @@ TEST_F(MannequinTest, EveryClipKeepsTheBodyOnTheFloor) {
                 std::vector<Vector3> world = Skinned(*parts.body);
                 float lowest = std::ranges::min(world, {}, &Vector3::y).y;
                 EXPECT_GT(lowest, -0.03f) << state << " at " << t << " sinks into the floor";
-                if (!AIRBORNE.count(state)) EXPECT_LT(lowest, 0.06f) << state << " at " << t << " floats";
+                if (!AIRBORNE.count(state)) {
+                    EXPECT_LT(lowest, 0.06f) << state << " at " << t << " floats";
+                }
             }
         }
     }
