@@ -50,8 +50,10 @@ private:
                 continue;
             }
             auto first = _due.begin();
-            if (first->first.first > Clock::now()) {
-                _wake.wait_until(lock, first->first.first);
+            // A copy: the wait reads its deadline after waking, when the entry may be gone.
+            Clock::time_point when = first->first.first;
+            if (when > Clock::now()) {
+                _wake.wait_until(lock, when);
                 continue;
             }
             std::function<void()> answer = std::move(first->second);
