@@ -386,8 +386,10 @@ TEST_F(StartupCover, TheCoverWaitsForTheAdThenRemoteConfigThenTheAdToClose) {
 
 TEST_F(StartupCover, TheFiveSecondsCountFromTheStartForBothWaits) {
     FakeAppOpenAd ad;
+    FakeRemoteConfig config;  // never fetched, unlike the stand-in, which answers in real time
     engine::ServiceRegistration installed = UIManager::SetAppOpenAd(ad);
     Open();
+    engine::ServiceRegistration configInstalled = UIManager::SetRemoteConfig(config);
     Seconds(4);
     ad.loaded = true;
     Seconds(0.9);
