@@ -16,6 +16,8 @@ import json
 import sys
 from pathlib import Path
 
+from generated_files import write_or_check
+
 ROOT = Path(__file__).resolve().parent.parent
 RESOURCES = ROOT / "Resources"
 MODELS = 8
@@ -345,16 +347,7 @@ def main(argv):
     if argv[1:] and not check:
         sys.exit(__doc__)
     files = outputs()
-    stale = [p for p, text in files.items() if not p.is_file() or p.read_text() != text]
-    if check:
-        for path in stale:
-            print(f"out of date: {path.relative_to(ROOT)}")
-        return 1 if stale else 0
-    for path in stale:
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(files[path])
-    print(f"{len(stale)} of {len(files)} files written")
-    return 0
+    return write_or_check(files, check)
 
 
 if __name__ == "__main__":
