@@ -3,14 +3,21 @@
 // a picture-in-picture overview) and a full UI, at phone resolutions and at twice the first.
 // Each run is 600 frames after a warm-up, paced as the program paces them (at most two frames
 // queued on the GPU); a frame's time is its work plus the wait for the GPU to finish the frame
-// two back. The counters give the frame time percentiles, the update share of it, draw calls
-// and triangles per frame, heap allocations per frame and the peak resident memory of the run. llvmpipe rasterises on the CPU, so the figures are an upper bound of what
-// a phone's GPU would cost.
+// two back. The counters give the frame time percentiles, the update share of it, the CPU time
+// of all the process's threads per frame (llvmpipe's rasteriser threads included; a steadier
+// figure than times on a busy machine), draw calls
+// and triangles per frame, heap allocations per frame and the peak resident memory of the run.
+// llvmpipe rasterises on the CPU, so the figures are an upper bound of what a phone's GPU would
+// cost. BM_HomeMenuFrame measures the game itself the same way: the home menu over the first
+// level, as the program starts it.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,8 +25,13 @@
 
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
+#include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
@@ -58,22 +70,22 @@ constexpr int WARM_UP_FRAMES = 30;
 constexpr int MEASURED_FRAMES = 600;
 constexpr double DT = 1.0 / 60.0;
 constexpr int XRAY_LAYER = 12;
-constexpr int MAX_WIDTH = 1080, MAX_HEIGHT = 1920;
 
-// One offscreen window as large as the largest run, kept for the process (as the other GL
-// benchmarks keep theirs); smaller runs draw into its lower-left corner.
-SdlPlatform* Platform() {
-    static std::unique_ptr<SdlPlatform> platform = [] {
-        auto p = std::make_unique<SdlPlatform>();
+// One offscreen window of the run's size, as the program draws into a window of its own size
+// (a camera that covers only part of its framebuffer clears through a quad on Mesa); kept
+// while runs of the same size follow.
+SdlPlatform* Platform(glm::ivec2 size) {
+    static std::unique_ptr<SdlPlatform> platform = std::make_unique<SdlPlatform>();
+    if (!platform->IsOpen() || platform->DrawableSize() != size) {
+        platform->Close();
         WindowConfig config;
-        config.width = MAX_WIDTH;
-        config.height = MAX_HEIGHT;
+        config.width = size.x;
+        config.height = size.y;
         config.headless = true;
         config.vsync = false;
-        p->Open(config);
-        return p;
-    }();
-    return platform->IsOpen() ? platform.get() : nullptr;
+        platform->Open(config);
+    }
+    return platform->IsOpen() && platform->DrawableSize() == size ? platform.get() : nullptr;
 }
 
 // Peak resident memory of the process in megabytes, since the last ResetPeakMemory.
@@ -83,12 +95,29 @@ double PeakMegabytes() {
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
+// CPU time of every thread of the process (the rasteriser's included), in milliseconds: the
+// work a frame costs, which other processes on a busy machine stretch far less than its time.
+double ProcessCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
+
+// The clips' "StartTalking" event, received as the game's bodies receive it (an event without a
+// receiver is reported once per animator: a first-time log, not what a steady frame costs).
+class Talker : public Component {
+public:
+    void StartTalking() { ++talks; }
+    int talks = 0;
+};
+REGISTER_ANIMATION_EVENT(Talker, StartTalking);
 
 Material* Lit(std::vector<std::unique_ptr<Material>>& owned, const char* hex) {
     auto& m = owned.emplace_back(std::make_unique<Material>("Lit"));
@@ -227,6 +256,7 @@ struct Level {
             look.variant = variants[i % 5];
             look.seed = uint32_t(i + 1);
             MannequinParts parts = Mannequin::Build(look, *person, XRAY_LAYER);
+            person->AddComponent<Talker>();
             parts.animator->Play(Mannequin::STATES[size_t(i) % Mannequin::STATES.size()].name);
             animators.push_back(parts.animator);
         }
@@ -249,36 +279,37 @@ struct Level {
     }
 };
 
-void BM_LevelFrame(benchmark::State& state) {
-    if (!Platform()) return state.SkipWithError("no headless GL context");
-    glm::ivec2 screen{int(state.range(0)), int(state.range(1))};
-    ResetPeakMemory();
-    Level level(screen);
+// Warm-up frames, then MEASURED_FRAMES measured ones of `step` (the frame's update), each
+// rendered by `render`, paced and swapped as the program does; the counters as described above.
+template <class Step, class Render>
+void MeasureFrames(benchmark::State& state, SdlPlatform& platform, int warmUp, Step step, Render render) {
     std::vector<double> frames, updates;
+    frames.reserve(MEASURED_FRAMES);  // the measurement itself allocates nothing per frame
+    updates.reserve(MEASURED_FRAMES);
     int64_t draws = 0, triangles = 0;
     uint64_t allocations = 0;
+    double cpuStart = 0;
     gl::FramePacer pacer;
     for (auto _ : state) {
-        for (int f = 0; f < WARM_UP_FRAMES + MEASURED_FRAMES; ++f) {
-            bool measured = f >= WARM_UP_FRAMES;
+        for (int f = 0; f < warmUp + MEASURED_FRAMES; ++f) {
+            bool measured = f >= warmUp;
+            if (f == warmUp) cpuStart = ProcessCpuMilliseconds();
             uint64_t allocationsBefore = bench::Allocations();
             auto start = std::chrono::steady_clock::now();
-            level.Direct(f);
-            level.engine.Step(DT);
+            step(f);
             auto updated = std::chrono::steady_clock::now();
             pacer.WaitForFrameSlot();
-            Renderer::RenderFrame(screen);
-            level.ui.Render();
-            Platform()->SwapBuffers();
+            render();
+            platform.SwapBuffers();
             pacer.EndFrame();
             auto end = std::chrono::steady_clock::now();
             gl::FrameStats::EndFrame(DT);
             if (!measured) continue;
+            allocations += bench::Allocations() - allocationsBefore;
             frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             updates.push_back(std::chrono::duration<double, std::milli>(updated - start).count());
             draws += gl::FrameStats::Last().drawCalls;
             triangles += gl::FrameStats::Last().triangles;
-            allocations += bench::Allocations() - allocationsBefore;
         }
         double total = 0;
         for (double ms : frames) total += ms;
@@ -289,12 +320,63 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["p50_ms"] = Percentile(frames, 0.5);
     state.counters["p99_ms"] = Percentile(frames, 0.99);
     state.counters["update_p50_ms"] = Percentile(updates, 0.5);
+    state.counters["cpu_ms"] = (ProcessCpuMilliseconds() - cpuStart) / n;
     state.counters["draws"] = double(draws) / n;
     state.counters["triangles"] = double(triangles) / n;
     state.counters["allocs"] = double(allocations) / n;
     state.counters["peak_MB"] = PeakMegabytes();
-    state.SetLabel(fmt::format("{}x{}, {} frames", screen.x, screen.y, frames.size()));
 }
+
+void BM_LevelFrame(benchmark::State& state) {
+    glm::ivec2 screen{int(state.range(0)), int(state.range(1))};
+    SdlPlatform* platform = Platform(screen);
+    if (!platform) return state.SkipWithError("no headless GL context");
+    ResetPeakMemory();
+    Level level(screen);
+    MeasureFrames(
+        state, *platform, WARM_UP_FRAMES,
+        [&](int frame) {
+            level.Direct(frame);
+            level.engine.Step(DT);
+        },
+        [&] {
+            Renderer::RenderFrame(screen);
+            level.ui.Render();
+        });
+    state.SetLabel(fmt::format("{}x{}, {} frames", screen.x, screen.y, MEASURED_FRAMES));
+}
+// The game as the program runs it: "MainScene" boots, the start-up cover lifts after its 5 s,
+// the home menu opens over the saved level (the first), its tweens settle; then the frames.
+void BM_HomeMenuFrame(benchmark::State& state) {
+    glm::ivec2 screen{int(state.range(0)), int(state.range(1))};
+    SdlPlatform* platform = Platform(screen);
+    if (!platform) return state.SkipWithError("no headless GL context");
+    std::string dir = (std::filesystem::temp_directory_path() / "xenoscan-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return state.SkipWithError("no temporary folder");
+    ResetPeakMemory();
+    Resources::SetRoot(std::string(XENOSCAN_SOURCE_DIR) + "/Resources");
+    PlayerPrefs::Open(dir + "/prefs.db");
+    Device::SetPlatform(platform);
+    {
+        Engine engine;
+        engine.BeginGraphics();
+        Screen::SetSize(screen.x, screen.y);
+        if (SceneManager::LoadScene("MainScene")) {
+            MeasureFrames(
+                state, *platform, 420, [&](int) { engine.Step(DT); }, [&] { engine.Render(screen); });
+        } else {
+            state.SkipWithError("MainScene does not load");
+        }
+        engine.EndGraphics();
+    }
+    Device::SetPlatform(nullptr);
+    PlayerPrefs::Close();
+    Resources::UnloadAll();
+    std::filesystem::remove_all(dir);
+    state.SetLabel(fmt::format("{}x{}, {} frames", screen.x, screen.y, MEASURED_FRAMES));
+}
+BENCHMARK(BM_HomeMenuFrame)->Args({720, 1280})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LevelFrame)
     ->Args({540, 960})
     ->Args({720, 1280})

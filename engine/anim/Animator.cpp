@@ -292,6 +292,9 @@ void Animator::Advance(float deltaTime) {
     // event receiver finds it taken and makes its own.
     std::vector<AnimationEvent> due;
     due.swap(_dueScratch);
+    // Room for a busy step from the first one on, so the first step that meets several events
+    // (a state first played long after warm-up) does not grow the list mid-game.
+    if (due.capacity() == 0) due.reserve(8);
     // The state fading out sends no events.
     Step(_current, delta, fading ? nullptr : &due);
     if (fading) {

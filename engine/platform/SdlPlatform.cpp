@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 
 namespace engine {
 namespace {
@@ -117,7 +118,7 @@ bool SdlPlatform::TryOpen(const WindowConfig& config, bool headless) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -276,6 +277,10 @@ void SdlPlatform::Vibrate(int milliseconds) {
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {
+    if (!Device::IsWebUrl(url)) {
+        Log::Warning("platform: refused to open a URL that is not an http or https page");
+        return false;
+    }
     if (_headless) {
         Log::Info("open URL {} (headless: not launched)", url);
         return true;

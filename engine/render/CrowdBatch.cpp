@@ -1,6 +1,7 @@
 #include "engine/render/CrowdBatch.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/render/ShaderLibrary.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/Conventions.h"
 #include "engine/render/gl/GlState.h"
 #include "engine/render/gl/Mesh.h"
 #include "engine/render/gl/Texture.h"
@@ -123,7 +125,7 @@ struct Member {
     int slotCount = 0;
 
     // Of the merged mesh.
-    uint32_t firstIndex = 0, indexCount = 0;
+    uint32_t firstCluster = 0, clusterCount = 0;
     int boneBase = 0, slotBase = 0;
     // This frame.
     gl::Bounds bounds;
@@ -134,15 +136,51 @@ struct Member {
     }
 };
 
+// Triangles of one member that follow one bone and face one way (in mesh space: normal `n`,
+// and `nearest` the least n.p of their vertices), with a sphere around them. From an eye
+// behind all their planes none of them faces the camera, and the GPU would cull every one:
+// a pass leaves them out instead of sending them, and those wholly outside its view too.
+// Triangles whose corners follow different bones, or without an area, make clusters of their
+// own that are drawn whenever their member is.
+struct Cluster {
+    uint32_t firstIndex = 0, indexCount = 0;
+    int record = 0;  // of its slot
+    int bone = -1;   // -1: never left out
+    Vector3 n{0.0f};
+    float nearest = 0;
+    Vector3 center{0.0f};
+    float radius = 0;
+};
+
+// A member's bone as one pass sees it: the eye in the bone's mesh space (w = 0: the direction
+// toward an orthographic camera), how much the bone scales at most, and whether facing tests
+// hold for it (a bone that mirrors or flattens turns the GPU's idea of front).
+struct BoneView {
+    Vector4 eye{0.0f};
+    float tolerance = 0;
+    float scale = 1;
+    bool facing = false;
+};
+
 struct Batch {
     bool enabled = true;
     std::vector<Member> candidates, members;
+    std::vector<Cluster> clusters;
+    std::vector<uint32_t> indices;  // the merged mesh's, cluster after cluster
     std::vector<Vector4> texels;  // the skin texture's rows
+    std::vector<bool> transparent;  // per slot record this frame: drawn blended
+    bool texturedOpaque = false, texturedBlended = false;  // this frame, some slot of the kind
     GpuSlot<gl::Mesh> mesh{GpuKind::Mesh};
     GpuSlot<gl::Texture> skin{GpuKind::Texture};
     Atlas atlas;
-    bool rebuild = true;
-    std::vector<int32_t> remap;  // scratch of Build
+    // Scratch, capacity kept. Of Build: per source vertex its newest merged copy, per merged
+    // vertex of the slot the next older copy of the same source vertex (-1: none).
+    std::vector<int32_t> remap, copies;
+    std::vector<std::pair<uint64_t, uint32_t>> keyed;
+    std::vector<uint32_t> visible, blended;
+    std::vector<std::pair<float, uint32_t>> seen;           // distance, member
+    std::vector<std::pair<uint32_t, uint32_t>> blendedRuns;  // of `blended`, per member seen
+    std::vector<BoneView> views;
 };
 
 Batch& State() {
@@ -191,16 +229,66 @@ bool Fits(SkinnedMeshRenderer& renderer, Mesh& mesh) {
     return true;
 }
 
-// The merged mesh of the members, their index ranges and record bases.
+// The facing key of triangle (a, b, c): its bone and its normal to 1/4096 (both 0 when it
+// cannot be tested), with the normal and whether it can.
+struct Facing {
+    uint64_t key = 0;
+    Vector3 n{0.0f};
+    bool ok = false;
+};
+Facing FacingOf(const Mesh& mesh, const uint32_t* corners, int boneCount) {
+    auto boneOf = [&](uint32_t v) {
+        return std::min(v < mesh.boneIndices.size() ? int(mesh.boneIndices[v]) : 0, boneCount - 1);
+    };
+    int bone = boneOf(corners[0]);
+    if (boneOf(corners[1]) != bone || boneOf(corners[2]) != bone) return {};
+    Vector3 a = mesh.vertices[corners[0]], b = mesh.vertices[corners[1]], c = mesh.vertices[corners[2]];
+    Vector3 outward = gl::FaceNormalScaled(a, b, c);
+    float length = glm::length(outward);
+    if (!(length > 1e-12f)) return {};
+    Vector3 n = outward / length;
+    auto q = [](float x) { return uint64_t(int64_t(std::lround(x * 4096.0f)) + 4096) & 0x3FFF; };
+    return {(uint64_t(bone + 1) << 42) | (q(n.x) << 28) | (q(n.y) << 14) | q(n.z), n, true};
+}
+
+// Indices [first, end) of `b.indices` (into `merged`'s positions) as one cluster, with the
+// facing of one of its triangles.
+void AddCluster(Batch& b, const gl::Mesh& merged, uint32_t first, Facing facing, int record) {
+    Cluster& c = b.clusters.emplace_back();
+    c.record = record;
+    c.firstIndex = first;
+    c.indexCount = uint32_t(b.indices.size()) - first;
+    c.bone = facing.ok ? int(facing.key >> 42) - 1 : -1;
+    c.n = facing.n;
+    gl::Bounds box{merged.positions[b.indices[first]], merged.positions[b.indices[first]]};
+    float nearest = glm::dot(c.n, box.min);
+    for (uint32_t i = first; i < first + c.indexCount; ++i) {
+        const Vector3& p = merged.positions[b.indices[i]];
+        box.min = glm::min(box.min, p);
+        box.max = glm::max(box.max, p);
+        nearest = std::min(nearest, glm::dot(c.n, p));
+    }
+    c.nearest = nearest;
+    c.center = box.Center();
+    c.radius = glm::length(box.Extents());
+}
+
+// The merged mesh of the members, their clusters and record bases. A vertex is copied for each
+// slot and each facing it takes part in, so that it carries its triangle's face normal. Opaque
+// slots group their
+// triangles by bone and facing (a stable order, so coplanar parts keep theirs); a transparent
+// slot keeps its triangles in order, cut into clusters where bone or facing changes.
 void Build(Batch& b) {
     gl::Mesh& merged = b.mesh.Make();
     merged.name = "crowd";
+    b.clusters.clear();
+    b.indices.clear();
     int records = 0;
     for (Member& m : b.members) {
         m.boneBase = records;
         m.slotBase = records + m.boneCount;
         records += m.boneCount + m.slotCount;
-        m.firstIndex = uint32_t(merged.indices.size());
+        m.firstCluster = uint32_t(b.clusters.size());
         Mesh& mesh = *m.mesh;
         size_t vertexCount = mesh.vertices.size();
         // A vertex shared by two sub-meshes is copied into each: it carries one slot.
@@ -208,29 +296,62 @@ void Build(Batch& b) {
             b.remap.assign(vertexCount, -1);
             gl::SubMesh range =
                 mesh.subMeshes.empty() ? gl::SubMesh{0, uint32_t(mesh.triangles.size())} : mesh.subMeshes[size_t(s)];
-            for (uint32_t i = range.indexStart; i < range.indexStart + range.indexCount; ++i) {
-                uint32_t v = mesh.triangles[i];
-                if (b.remap[v] < 0) {
-                    b.remap[v] = int32_t(merged.positions.size());
-                    merged.positions.push_back(mesh.vertices[v]);
-                    merged.uvs.push_back(v < mesh.uv.size() ? mesh.uv[v] : Vector2(0.0f));
-                    Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
-                    merged.colors.emplace_back(c.r, c.g, c.b, c.a);
-                    int bone = v < mesh.boneIndices.size() ? mesh.boneIndices[v] : 0;
-                    merged.bones.push_back(uint16_t(m.boneBase + std::min(bone, m.boneCount - 1)));
-                    merged.slots.push_back(uint16_t(m.slotBase + s));
+            b.keyed.clear();
+            for (uint32_t i = range.indexStart; i + 2 < range.indexStart + range.indexCount; i += 3)
+                b.keyed.emplace_back(FacingOf(mesh, &mesh.triangles[i], m.boneCount).key, i);
+            bool opaque = &m.renderer->sharedMaterial(s)->shader() == LitShader();
+            if (opaque)
+                std::stable_sort(b.keyed.begin(), b.keyed.end(),
+                                 [](const auto& x, const auto& y) { return x.first < y.first; });
+            uint32_t clusterStart = uint32_t(b.indices.size());
+            b.copies.clear();
+            uint32_t firstVertex = uint32_t(merged.positions.size());
+            for (size_t t = 0; t < b.keyed.size(); ++t) {
+                const uint32_t* corners = &mesh.triangles[b.keyed[t].second];
+                Vector3 outward = gl::FaceNormalScaled(mesh.vertices[corners[0]], mesh.vertices[corners[1]],
+                                                       mesh.vertices[corners[2]]);
+                float length = glm::length(outward);
+                Vector3 normal = length > 0 ? outward / length : Vector3(0.0f);
+                for (int corner = 0; corner < 3; ++corner) {
+                    uint32_t v = corners[corner];
+                    // This vertex with this normal already, or a new copy of it.
+                    int32_t at = b.remap[v];
+                    while (at >= 0 &&
+                           glm::any(glm::greaterThan(glm::abs(merged.normals[size_t(at)] - normal), Vector3(1e-5f))))
+                        at = b.copies[size_t(at) - firstVertex];
+                    if (at < 0) {
+                        at = int32_t(merged.positions.size());
+                        b.copies.push_back(b.remap[v]);  // the copies of v, newest first
+                        b.remap[v] = at;
+                        merged.positions.push_back(mesh.vertices[v]);
+                        merged.normals.push_back(normal);
+                        merged.uvs.push_back(v < mesh.uv.size() ? mesh.uv[v] : Vector2(0.0f));
+                        Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
+                        merged.colors.emplace_back(c.r, c.g, c.b, c.a);
+                        int bone = v < mesh.boneIndices.size() ? mesh.boneIndices[v] : 0;
+                        merged.bones.push_back(uint16_t(m.boneBase + std::min(bone, m.boneCount - 1)));
+                        merged.slots.push_back(uint16_t(m.slotBase + s));
+                    }
+                    b.indices.push_back(uint32_t(at));
                 }
-                merged.indices.push_back(uint32_t(b.remap[v]));
+                bool last = t + 1 == b.keyed.size();
+                if (last || b.keyed[t + 1].first != b.keyed[t].first) {
+                    AddCluster(b, merged, clusterStart, FacingOf(mesh, &mesh.triangles[b.keyed[t].second], m.boneCount),
+                               m.slotBase + s);
+                    clusterStart = uint32_t(b.indices.size());
+                }
             }
         }
-        m.indexCount = uint32_t(merged.indices.size()) - m.firstIndex;
+        m.clusterCount = uint32_t(b.clusters.size()) - m.firstCluster;
     }
+    merged.indices = b.indices;
     if (merged.positions.empty() || !merged.Upload()) {
         b.mesh.Reset();
         return;
     }
     // Only the buffers are needed from here on.
     merged.positions = {};
+    merged.normals = {};
     merged.uvs = {};
     merged.colors = {};
     merged.bones = {};
@@ -247,6 +368,8 @@ void WriteRecords(Batch& b) {
     int records = b.members.empty() ? 0 : b.members.back().slotBase + b.members.back().slotCount;
     int rows = std::max(1, (records + RECORDS_PER_ROW - 1) / RECORDS_PER_ROW);
     b.texels.resize(size_t(rows) * shaders::SKIN_WIDTH);
+    b.transparent.resize(size_t(records));
+    b.texturedOpaque = b.texturedBlended = false;
     for (const Member& m : b.members) {
         const std::vector<Matrix4x4>& skin = m.renderer->BoneMatrices();
         for (int bone = 0; bone < m.boneCount; ++bone)
@@ -261,7 +384,9 @@ void WriteRecords(Batch& b) {
             Vector4* record = &b.texels[size_t(m.slotBase + s) * RECORD_TEXELS];
             record[0] = {c.r, c.g, c.b, c.a};
             record[1] = rect;
-            record[2] = {&material.shader() == LitShader() ? 1.0f : 0.0f, 0, 0, 0};
+            bool blended = &material.shader() != LitShader();
+            b.transparent[size_t(m.slotBase + s)] = blended;
+            (blended ? b.texturedBlended : b.texturedOpaque) |= texture != nullptr;
         }
     }
     gl::Texture* skin = b.skin.get();
@@ -288,7 +413,7 @@ void CrowdBatch::Prepare() {
         ++order;
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer);
         if (!skinned) continue;
-        skinned->_inCrowd = false;
+        skinned->_batched = false;
         Mesh* mesh = skinned->sharedMesh();
         if (!b.enabled || !mesh || !Fits(*skinned, *mesh)) continue;
         Member m;
@@ -317,43 +442,119 @@ void CrowdBatch::Prepare() {
         if (!b.mesh.get()) b.members.clear();
     }
     for (Member& m : b.members) {
-        m.renderer->_inCrowd = true;
+        m.renderer->_batched = true;
         if (std::optional<gl::Bounds> bounds = static_cast<Renderer*>(m.renderer)->WorldBounds()) m.bounds = *bounds;
     }
     if (!b.members.empty()) WriteRecords(b);
 }
 
+namespace {
+bool Inside(const FrustumPlanes& planes, const gl::Bounds& b) {
+    for (const Vector4& p : planes) {
+        Vector3 nearest{p.x >= 0 ? b.min.x : b.max.x, p.y >= 0 ? b.min.y : b.max.y, p.z >= 0 ? b.min.z : b.max.z};
+        if (p.x * nearest.x + p.y * nearest.y + p.z * nearest.z + p.w < 0) return false;
+    }
+    return true;
+}
+
+// The member's bones as the pass sees them.
+void ViewBones(Batch& b, const Member& m, const CameraView& view) {
+    const std::vector<Matrix4x4>& skin = m.renderer->BoneMatrices();
+    b.views.resize(size_t(m.boneCount));
+    for (int bone = 0; bone < m.boneCount; ++bone) {
+        const Matrix4x4& matrix = skin[size_t(std::min(bone, int(skin.size()) - 1))];
+        BoneView& v = b.views[size_t(bone)];
+        glm::mat3 linear(matrix);
+        float det = glm::determinant(linear);
+        v.scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        v.facing = det > 1e-9f * v.scale * v.scale * v.scale;
+        if (!v.facing) continue;
+        glm::mat3 inverse = glm::inverse(linear);
+        v.eye = view.orthographic ? Vector4(inverse * -view.forward, 0.0f)
+                                  : Vector4(inverse * (view.position - Vector3(matrix[3])), 1.0f);
+        // The normals are rounded to 1/4096 for grouping: allow for that at the eye's distance.
+        v.tolerance = 1e-3f * (glm::length(Vector3(v.eye)) + 1.0f);
+    }
+}
+}  // namespace
+
+namespace {
+// Whether the cluster can show in the pass: some triangle facing the eye, inside the view.
+bool Shows(const Batch& b, const Cluster& c, const std::vector<Matrix4x4>& skin, const FrustumPlanes& unit,
+           bool whollyInside) {
+    if (c.bone < 0) return true;
+    const BoneView& v = b.views[size_t(c.bone)];
+    if (v.facing && glm::dot(c.n, Vector3(v.eye)) - v.eye.w * c.nearest < -v.tolerance) return false;
+    if (whollyInside) return true;
+    const Matrix4x4& matrix = skin[size_t(std::min(c.bone, int(skin.size()) - 1))];
+    Vector3 world = Vector3(matrix * Vector4(c.center, 1.0f));
+    float radius = c.radius * v.scale;
+    for (const Vector4& p : unit)
+        if (glm::dot(Vector3(p), world) + p.w < -radius) return false;
+    return true;
+}
+
+DrawItem& CrowdDraw(std::vector<DrawItem>& out, gl::Mesh* mesh, ShaderProgram* program, uint32_t first,
+                    uint32_t count, float distance) {
+    DrawItem& item = out.emplace_back();
+    item.mesh = mesh;
+    item.subMesh = -1;
+    item.firstIndex = first;
+    item.indexCount = count;
+    item.program = program;
+    item.queue = program->info->renderQueue;
+    item.distance = distance;
+    item.crowd = true;
+    return item;
+}
+}  // namespace
+
 void CrowdBatch::CollectDraws(uint32_t cullingMask, const FrustumPlanes& planes, const CameraView& view,
                               std::vector<DrawItem>& out) {
     Batch& b = State();
-    const gl::Mesh* mesh = b.mesh.get();
-    ShaderProgram* program = ShaderLibrary::CrowdProgram();
-    if (!mesh || !program) return;
-    DrawItem* run = nullptr;
-    for (const Member& m : b.members) {
-        bool seen = (cullingMask >> m.layer & 1u) && !Outside(planes, m.bounds);
-        if (!seen) {
-            run = nullptr;
-            continue;
-        }
+    gl::Mesh* mesh = b.mesh.get();
+    ShaderProgram* opaque = ShaderLibrary::CrowdProgram(false, !b.texturedOpaque);
+    ShaderProgram* blended = ShaderLibrary::CrowdProgram(true, !b.texturedBlended);
+    if (!mesh || !opaque || !blended) return;
+    FrustumPlanes unit = planes;  // normalised, for sphere distances
+    for (Vector4& p : unit) p /= std::max(glm::length(Vector3(p)), 1e-20f);
+    b.seen.clear();
+    for (uint32_t i = 0; i < b.members.size(); ++i) {
+        const Member& m = b.members[i];
+        if (!(cullingMask >> m.layer & 1u) || Outside(planes, m.bounds)) continue;
         Vector3 center = m.bounds.Center();
-        float distance = view.orthographic ? glm::dot(center - view.position, view.forward)
-                                           : glm::length(center - view.position);
-        if (run) {
-            run->indexCount += m.indexCount;
-            run->distance = std::min(run->distance, distance);
-            continue;
-        }
-        run = &out.emplace_back();
-        run->mesh = mesh;
-        run->subMesh = -1;
-        run->firstIndex = m.firstIndex;
-        run->indexCount = m.indexCount;
-        run->program = program;
-        run->queue = RenderQueue::GEOMETRY;
-        run->distance = distance;
-        run->crowd = true;
+        b.seen.emplace_back(view.orthographic ? glm::dot(center - view.position, view.forward)
+                                              : glm::length(center - view.position),
+                            i);
     }
+    if (b.seen.empty()) return;
+    // Bodies nearest first, so the depth test hides what is behind them before it is shaded;
+    // the blended parts farthest first, over what lies behind them.
+    std::sort(b.seen.begin(), b.seen.end());
+    b.visible.clear();
+    b.blended.clear();
+    b.blendedRuns.clear();
+    for (const auto& [distance, index] : b.seen) {
+        const Member& m = b.members[index];
+        bool wholly = Inside(planes, m.bounds);
+        const std::vector<Matrix4x4>& skin = m.renderer->BoneMatrices();
+        ViewBones(b, m, view);
+        uint32_t blendedStart = uint32_t(b.blended.size());
+        for (uint32_t i = m.firstCluster; i < m.firstCluster + m.clusterCount; ++i) {
+            const Cluster& c = b.clusters[i];
+            if (!Shows(b, c, skin, unit, wholly)) continue;
+            std::vector<uint32_t>& to = b.transparent[size_t(c.record)] ? b.blended : b.visible;
+            to.insert(to.end(), b.indices.begin() + c.firstIndex, b.indices.begin() + c.firstIndex + c.indexCount);
+        }
+        b.blendedRuns.emplace_back(blendedStart, uint32_t(b.blended.size()) - blendedStart);
+    }
+    uint32_t opaqueCount = uint32_t(b.visible.size());
+    for (auto run = b.blendedRuns.rbegin(); run != b.blendedRuns.rend(); ++run)
+        b.visible.insert(b.visible.end(), b.blended.begin() + run->first, b.blended.begin() + run->first + run->second);
+    if (b.visible.empty() || !mesh->WriteIndices(b.visible)) return;
+    uint32_t blendedCount = uint32_t(b.visible.size()) - opaqueCount;
+    if (opaqueCount) CrowdDraw(out, mesh, opaque, 0, opaqueCount, b.seen.front().first);
+    if (blendedCount) CrowdDraw(out, mesh, blended, opaqueCount, blendedCount, b.seen.back().first);
 }
 
 void CrowdBatch::BindTextures() {

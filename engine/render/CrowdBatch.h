@@ -4,7 +4,8 @@
 // sampled as is) joins one merged mesh, members ordered by layer. Once a frame the members'
 // bone matrices and slot records (colour, atlas rectangle, lit or not) are written to one
 // float texture, and the slots' textures are copied into one atlas; each camera pass then
-// draws the members it sees in one draw per unbroken run of them.
+// draws, in one draw, the triangles of the members it sees that can show (facing it, inside
+// its view), chosen by cluster.
 //
 // Game code keeps setting materials per slot: the records follow the slots every frame, and a
 // renderer whose slots stop fitting (another shader, a tiled texture, a full atlas) leaves the

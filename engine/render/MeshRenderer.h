@@ -17,7 +17,10 @@ protected:
     void CollectDraws(const CameraView& view, std::vector<DrawItem>& out) override;
 
 private:
+    friend class StaticBatch;
     mutable Ref<MeshFilter> _filter;
+    Matrix4x4 _lastPose{0.0f};  // as StaticBatch last saw it
+    int _stillFrames = 0;       // rendered frames since it last changed
 };
 
 }  // namespace engine

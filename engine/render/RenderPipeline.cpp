@@ -22,6 +22,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/Conventions.h"
 #include "engine/render/gl/Gl.h"
@@ -210,6 +211,7 @@ void RenderPipeline::Render(glm::ivec2 drawableSize) {
     ++_frame;
     _drawing = true;
     CrowdBatch::Prepare();
+    StaticBatch::Prepare();
     std::vector<Camera*>& cameras = FrameCameras();
     cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     SortCameras(cameras);
@@ -284,7 +286,7 @@ void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
     std::vector<DrawItem>& items = pass.items;
     items.clear();
     for (Renderer* renderer : Renderer::allRenderers()) {
-        if (renderer->_inCrowd) continue;
+        if (renderer->_batched) continue;
         if (!(camera.cullingMask >> renderer->gameObject()->layer() & 1u)) continue;
         std::optional<gl::Bounds> bounds = renderer->WorldBounds();
         if (!bounds || Outside(planes, *bounds)) continue;
@@ -296,12 +298,13 @@ void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
         for (size_t i = first; i < items.size(); ++i) {
             DrawItem& item = items[i];
             item.queue = item.material->renderQueue();
-            item.program = ShaderLibrary::Program(item.material->shader(), item.bones != nullptr);
+            item.program = ShaderLibrary::ProgramFor(*item.material, item.bones != nullptr);
             item.distance = distance;
         }
     }
     std::erase_if(items, [](const DrawItem& item) { return item.program == nullptr; });
     CrowdBatch::CollectDraws(camera.cullingMask, planes, view, items);
+    StaticBatch::CollectDraws(camera.cullingMask, planes, view, items);
     for (size_t i = 0; i < items.size(); ++i) items[i].sequence = uint32_t(i);
     std::sort(items.begin(), items.end(), DrawsBefore);
 

@@ -69,6 +69,7 @@ public:
 protected:
     friend class RenderPipeline;
     friend class CrowdBatch;
+    friend class StaticBatch;
 
     // World-space bounds, or nothing when there is nothing to draw.
     virtual std::optional<gl::Bounds> WorldBounds() = 0;
@@ -88,7 +89,7 @@ private:
     std::vector<AssetRef<Material>> _materials;
     std::vector<std::unique_ptr<Material>> _instances;  // this renderer's own copies
     bool _registered = false;
-    bool _inCrowd = false;  // drawn by CrowdBatch this frame
+    bool _batched = false;  // drawn by CrowdBatch or StaticBatch this frame
 };
 
 // The box around `local` after `matrix` (all eight corners).

@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class Material;
+
 enum class BlendMode { Opaque, AlphaBlend, Additive };
 enum class ShaderPropertyType { Float, Color, Texture };
 
@@ -40,6 +42,7 @@ struct ShaderInfo {
     BlendMode blend = BlendMode::Opaque;
     bool zWrite = true;
     std::vector<ShaderProperty> properties;  // textures take units in this order
+    bool whiteVariant = false;  // _MainTex only multiplies: a material without one need not sample it
 };
 
 // A compiled built-in shader with the locations the renderer sets each draw.
@@ -60,6 +63,16 @@ inline constexpr int TRANSPARENT = 3000;
 inline constexpr int LAST_OPAQUE = 2500;
 }  // namespace RenderQueue
 
+// Variants of a built-in shader's program: skinned; `white`, for a shader that has it
+// (ShaderInfo::whiteVariant) and a material without a _MainTex, which does not sample it;
+// `vertexLight`, for meshes whose normals are world-space face normals (StaticBatch's), lit
+// per facet in the vertex shader instead of per fragment.
+struct ShaderVariant {
+    bool skinned = false;
+    bool white = false;
+    bool vertexLight = false;
+};
+
 class ShaderLibrary {
 public:
     // Bone matrices a skinned draw can carry (GLES 3.0 guarantees 256 vertex uniform vectors).
@@ -74,19 +87,23 @@ public:
         std::string vertex;
         std::string fragment;
     };
-    static Sources SourcesOf(const ShaderInfo& shader, bool skinned);
+    static Sources SourcesOf(const ShaderInfo& shader, ShaderVariant variant = {});
 
     // The program in the current context, compiled now if needed. Null without a context, and
     // when it does not compile (logged once by the GL layer).
-    static ShaderProgram* Program(const ShaderInfo& shader, bool skinned);
+    static ShaderProgram* Program(const ShaderInfo& shader, ShaderVariant variant = {});
+    // The program `material` draws with: its shader's, white when it has no _MainTex.
+    static ShaderProgram* ProgramFor(const Material& material, bool skinned, bool vertexLight = false);
 
-    // The renderer's own program for characters drawn together (CrowdBatch): Lit and
-    // Transparent slots in one draw, bones and slot records read from the texture on unit
-    // CROWD_SKIN_UNIT, slot textures from the atlas on unit 0. Not a material's shader.
+    // The renderer's own programs for characters drawn together (CrowdBatch): one for their
+    // Lit slots (opaque), one for their Transparent slots (blended, in the LAST_OPAQUE queue),
+    // bones and slot records read from the texture on unit CROWD_SKIN_UNIT, slot textures from
+    // the atlas on unit 0. Not a material's shader.
     static constexpr int CROWD_SKIN_UNIT = 1;
-    static const ShaderInfo& Crowd();
-    static Sources CrowdSources();
-    static ShaderProgram* CrowdProgram();
+    // `white`: none of the slots it draws is textured; the atlas is not sampled.
+    static const ShaderInfo& Crowd(bool transparent);
+    static Sources CrowdSources(bool transparent, bool white);
+    static ShaderProgram* CrowdProgram(bool transparent, bool white);
 };
 
 }  // namespace engine

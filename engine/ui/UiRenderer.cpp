@@ -11,6 +11,7 @@
 #include "engine/render/gl/VertexAttributes.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/serial/Resources.h"
 #include "engine/ui/Sprites.h"
 
 namespace engine {
@@ -40,6 +41,16 @@ void main() {
     fragColor = uAlphaTexture == 1 ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
 })";
 
+// Batches without a texture (plain panels): the colour alone, as the white texture would give,
+// without sampling it.
+constexpr const char* UNTEXTURED_FRAGMENT_SOURCE = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+})";
+
 void Attribute(unsigned slot, int components, size_t offset) {
     glEnableVertexAttribArray(slot);
     glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, sizeof(UiDrawVertex),
@@ -47,7 +58,8 @@ void Attribute(unsigned slot, int components, size_t offset) {
 }
 }  // namespace
 
-UiRenderer::UiRenderer() : _shader("ui", VERTEX_SOURCE, FRAGMENT_SOURCE) {
+UiRenderer::UiRenderer()
+    : _shader("ui", VERTEX_SOURCE, FRAGMENT_SOURCE), _untextured("ui untextured", VERTEX_SOURCE, UNTEXTURED_FRAGMENT_SOURCE) {
     const uint8_t white[4] = {255, 255, 255, 255};
     _white = gl::Texture::Create(1, 1, gl::TextureFormat::Rgba8, white, "ui white");
     glGenVertexArrays(1, &_vao);
@@ -111,9 +123,15 @@ const gl::Texture& UiRenderer::Resolve(const UiTexture& texture, bool& alphaOnly
         case UiTexture::Kind::None: return _white;
         case UiTexture::Kind::Texture: return texture.texture && texture.texture->IsValid() ? *texture.texture : _white;
         case UiTexture::Kind::Sprite: {
-            std::string file = Sprites::FilePath(texture.sprite);
-            auto it = _sprites.find(file);
-            if (it == _sprites.end()) it = _sprites.emplace(file, gl::Texture::FromFile(file)).first;  // logs a failure once
+            // By sprite path, so a frame builds no file name; a new resource root reads anew.
+            if (_spriteRoot != Resources::root()) {
+                _sprites.clear();
+                _spriteRoot = Resources::root();
+            }
+            auto it = _sprites.find(texture.sprite);
+            if (it == _sprites.end())
+                it = _sprites.emplace(std::string(texture.sprite), gl::Texture::FromFile(Sprites::FilePath(texture.sprite)))
+                         .first;  // logs a failure once
             return it->second.IsValid() ? it->second : _white;
         }
         case UiTexture::Kind::Font: {
@@ -144,9 +162,9 @@ void UiRenderer::Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool
     gl::state::SetDepthTest(depthTest);
     gl::state::SetDepthWrite(false);
     gl::state::SetBlend(gl::state::Blend::Alpha);
+    _untextured.Set("uWorldToClip", worldToClip);
     _shader.Set("uWorldToClip", worldToClip);
     _shader.Set("uTexture", 0);
-    _shader.Use();
 
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -163,8 +181,13 @@ void UiRenderer::Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool
             gl::state::SetScissorTest(false);
         }
         bool alphaOnly = false;
-        Resolve(batch.texture, alphaOnly).Bind(0);
-        _shader.Set("uAlphaTexture", alphaOnly ? 1 : 0);
+        const gl::Texture& texture = Resolve(batch.texture, alphaOnly);
+        if (&texture == &_white) {
+            _untextured.Use();
+        } else {
+            texture.Bind(0);
+            _shader.Set("uAlphaTexture", alphaOnly ? 1 : 0);
+        }
         glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(batch.indexStart) * sizeof(uint32_t)));
         gl::FrameStats::RecordDraw(batch.indexCount / 3);

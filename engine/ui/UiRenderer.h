@@ -26,7 +26,7 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool IsValid() const { return _shader.IsValid() && _vao != 0; }
+    bool IsValid() const { return _shader.IsValid() && _untextured.IsValid() && _vao != 0; }
 
     // Lays out the canvases, then draws the overlay canvases and the screen-space camera ones
     // without a camera, bottom first, without depth test.
@@ -48,11 +48,13 @@ private:
     const gl::Texture& Resolve(const UiTexture& texture, bool& alphaOnly);
 
     gl::Shader _shader;
+    gl::Shader _untextured;  // batches whose texture resolves to white
     unsigned _vao = 0;
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
     gl::Texture _white;
-    std::map<std::string, gl::Texture, std::less<>> _sprites;  // by file; invalid when unloadable
+    std::map<std::string, gl::Texture, std::less<>> _sprites;  // by sprite path; invalid when unloadable
+    std::string _spriteRoot;  // the resource root the sprites were read under
     std::map<const gl::FontAtlas*, gl::Texture> _fonts;
     UiDrawList _list;
     int _lastDrawCalls = 0;

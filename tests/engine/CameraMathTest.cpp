@@ -116,6 +116,20 @@ TEST(MathTypes, ScalarHelpers) {
     EXPECT_FALSE(Approximately(1.0f, 1.001f));
 }
 
+TEST(MathTypes, StepsTowardATargetNeverOvershoot) {
+    EXPECT_TRUE(ApproxEqual(MoveTowards(Vector3(0), Vector3(0, 0, 10), 3), {0, 0, 3}));
+    EXPECT_EQ(MoveTowards(Vector3(1, 2, 3), Vector3(1, 2, 3.5f), 3), Vector3(1, 2, 3.5f));
+    EXPECT_EQ(MoveTowards(Vector3(1), Vector3(1), 0), Vector3(1));
+
+    Quaternion quarter = EulerToQuat({0, 90, 0});
+    Quaternion step = RotateTowards(Quaternion(1, 0, 0, 0), quarter, 30);
+    EXPECT_NEAR(QuatToEuler(step).y, 30, 1e-3);
+    EXPECT_EQ(RotateTowards(step, quarter, 90), quarter);
+    // The same orientation written with the opposite sign is still a quarter turn away.
+    EXPECT_NEAR(QuatToEuler(RotateTowards(Quaternion(1, 0, 0, 0), -quarter, 30)).y, 30, 1e-3);
+    EXPECT_EQ(RotateTowards(quarter, quarter, 0), quarter);
+}
+
 TEST(MathTypes, ColorFromHex) {
     EXPECT_EQ(Color::FromHex("#B0B0B0"), (Color{176 / 255.0f, 176 / 255.0f, 176 / 255.0f, 1}));
     EXPECT_EQ(Color::FromHex("#ff000080"), (Color{1, 0, 0, 128 / 255.0f}));

@@ -229,3 +229,44 @@ TEST(DeviceServices, ReachThePlatformOrReportThatThereIsNone) {
     EXPECT_TRUE(log.Contains("vibrate 25 ms"));
     engine::Device::SetPlatform(nullptr);
 }
+
+TEST(DeviceServices, OnlyWebPagesAreOpened) {
+    struct Case {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"https://example.com/privacy", true},
+        {"http://example.com", true},
+        {"HTTPS://Example.com/terms?lang=en#top", true},
+        {"https://user@example.com:8443/a%20b", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:someone@example.com", false},
+        {"market://details?id=x", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://user@/path", false},
+        {"https://:443/", false},
+        {"https:example.com", false},
+        {"example.com", false},
+        {"https://exa mple.com", false},
+        {"https://example.com/\n--new-window", false},
+        {"https://example.com/\xc3\xa9", false},
+        {"https://example.com\\..\\x", false},
+        {" https://example.com", false},
+    };
+    engine::SdlPlatform platform;
+    ASSERT_TRUE(platform.Open(Headless()));
+    engine::Device::SetPlatform(&platform);
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(engine::Device::IsWebUrl(c.url), c.opened) << c.url;
+        EXPECT_EQ(engine::Device::OpenURL(c.url), c.opened) << c.url;
+        EXPECT_EQ(platform.OpenURL(c.url), c.opened) << c.url << " straight to the platform";
+        if (!c.opened) EXPECT_TRUE(log.Contains("refused")) << c.url;
+    }
+    std::string tooLong = "https://example.com/" + std::string(engine::Device::MAX_URL_LENGTH, 'a');
+    EXPECT_FALSE(engine::Device::OpenURL(tooLong));
+    engine::Device::SetPlatform(nullptr);
+}

@@ -79,7 +79,7 @@ TEST_F(SceneRenderHeadless, ComponentsAndAssetsLiveAndDieWithoutTouchingGl) {
     RenderTexture target(8, 8);
     EXPECT_EQ(target.GpuTarget(), nullptr);
     EXPECT_EQ(Mesh::FindByPath("Cube")->GpuMesh(), nullptr);
-    EXPECT_EQ(ShaderLibrary::Program(ShaderLibrary::Lit(), false), nullptr);
+    EXPECT_EQ(ShaderLibrary::Program(ShaderLibrary::Lit()), nullptr);
     Frames(2);
 
     ASSERT_NE(SceneManager::LoadScene("RenderTestEmpty"), nullptr);

@@ -68,20 +68,22 @@ protected:
     std::vector<Material*> faceMaterials;
 };
 
-int MostDifferentChannel(const gl::Image& a, const gl::Image& b) {
-    int most = 0;
+int PixelsDifferingBeyond(const gl::Image& a, const gl::Image& b, int tolerance) {
+    int differing = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
             glm::ivec4 d = glm::abs(glm::ivec4(a.Pixel(x, y)) - glm::ivec4(b.Pixel(x, y)));
-            most = std::max({most, d.x, d.y, d.z, d.w});
+            differing += std::max({d.x, d.y, d.z, d.w}) > tolerance;
         }
-    return most;
+    return differing;
 }
+
 }  // namespace
 
 TEST_F(SceneRenderCrowd, TheCrowdProgramCompilesAsDesktopGlAndAsGles) {
-    ShaderLibrary::Sources sources = ShaderLibrary::CrowdSources();
+    for (int variant = 0; variant < 4; ++variant)
     for (gl::ShaderDialect dialect : {gl::ShaderDialect::Desktop, gl::ShaderDialect::Gles}) {
+        ShaderLibrary::Sources sources = ShaderLibrary::CrowdSources(variant & 1, variant & 2);
         LogCapture log;
         gl::Shader shader("Crowd", sources.vertex, sources.fragment, dialect);
         // An ES context refuses desktop GLSL: only the context's own dialect must work.
@@ -118,7 +120,8 @@ TEST_F(SceneRenderCrowd, MergedCrowdLooksAsDrawnOneSlotAtATimeInOneDraw) {
         int passes = offscreenFirst ? 2 : 1;
         gl::FrameStats::EndFrame(0);
         gl::Image merged = Render();
-        EXPECT_EQ(gl::FrameStats::Current().drawCalls, passes) << "four characters of two slots, one draw a pass";
+        EXPECT_EQ(gl::FrameStats::Current().drawCalls, 2 * passes)
+            << "four characters of two slots: the bodies in one draw a pass, the faces in another";
         EXPECT_EQ(CrowdBatch::memberCount(), 4);
         gl::FrameStats::EndFrame(0);
         CrowdBatch::SetEnabled(false);
@@ -128,6 +131,49 @@ TEST_F(SceneRenderCrowd, MergedCrowdLooksAsDrawnOneSlotAtATimeInOneDraw) {
         EXPECT_LE(MostDifferentChannel(merged, apart), 2);
         glm::ivec2 face = Face(camera, {-1.5f, 0, 0});
         EXPECT_TRUE(PixelIs(merged, face.x, face.y, Rgba(255, 255, 0))) << "the face part, unlit";
+    }
+}
+
+// A pass sends only the triangles that can show: those facing it, inside its view. From
+// every side, close enough that some of the crowd is out of view, and orthographic, the
+// picture is the one every triangle gives.
+TEST_F(SceneRenderCrowd, TrianglesThatCannotShowAreLeftOutWithoutChangingThePicture) {
+    struct View {
+        const char* name;
+        Vector3 position;
+        bool orthographic;
+    };
+    const View views[] = {{"front", {0, 0.5f, -5}, false}, {"above", {0.3f, 6, 0.2f}, false},
+                          {"behind", {1, 1, 4}, false},    {"close, partly out of view", {-1.2f, 0.3f, -1.5f}, false},
+                          {"orthographic", {-2, 3, -4}, true}};
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({30, -40, 0});
+    sun->AddComponent<Light>()->intensity = 0.7f;
+    RenderSettings::SetAmbientLight({0.3f, 0.3f, 0.3f, 1});
+    for (int i = 0; i < 6; ++i) {
+        SkinnedMeshRenderer* c = MakeCharacter({-1.5f + 0.6f * float(i), 0, float(i % 3) * 0.7f},
+                                               {0.2f * float(i), 1 - 0.15f * float(i), 0.5f, 1});
+        c->bones[0].Get()->SetLocalEulerAngles({15.0f * float(i), 35.0f * float(i), 5.0f * float(i)});
+    }
+    Camera* camera = MakeCamera();
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        camera->transform()->SetPosition(view.position);
+        camera->transform()->LookAt(Vector3(0.0f));
+        camera->orthographic = view.orthographic;
+        camera->orthographicSize = 2;
+        gl::FrameStats::EndFrame(0);
+        gl::Image merged = Render();
+        int64_t sent = gl::FrameStats::Current().triangles;
+        gl::FrameStats::EndFrame(0);
+        CrowdBatch::SetEnabled(false);
+        gl::Image apart = Render();
+        CrowdBatch::SetEnabled(true);
+        int64_t all = gl::FrameStats::Current().triangles;
+        // The merged draw lights each facet from its face normal; drawn apart, the normal comes
+        // from screen derivatives, which waver on a sliver seen almost edge-on.
+        EXPECT_LE(PixelsDifferingBeyond(merged, apart, 2), 3);
+        EXPECT_LT(sent, all * 2 / 3) << "a box shows at most three of its six sides";
     }
 }
 

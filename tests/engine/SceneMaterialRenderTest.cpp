@@ -33,12 +33,15 @@ protected:
 
 TEST_F(SceneRenderMaterials, EveryBuiltInShaderCompilesAsDesktopGlAndAsGles) {
     for (const ShaderInfo& shader : ShaderLibrary::All())
-        for (bool skinned : {false, true})
+        for (int bits = 0; bits < 8; ++bits)
             for (gl::ShaderDialect dialect : {gl::ShaderDialect::Desktop, gl::ShaderDialect::Gles}) {
-                SCOPED_TRACE(testing::Message() << shader.name << (skinned ? " skinned" : "")
+                ShaderVariant variant{bool(bits & 1), bool(bits & 2), bool(bits & 4)};
+                SCOPED_TRACE(testing::Message() << shader.name << (variant.skinned ? " skinned" : "")
+                                                << (variant.white ? " white" : "")
+                                                << (variant.vertexLight ? " vertex light" : "")
                                                 << (dialect == gl::ShaderDialect::Gles ? " GLES" : " desktop"));
                 LogCapture log;
-                ShaderLibrary::Sources sources = ShaderLibrary::SourcesOf(shader, skinned);
+                ShaderLibrary::Sources sources = ShaderLibrary::SourcesOf(shader, variant);
                 gl::Shader program(shader.name, sources.vertex, sources.fragment, dialect);
                 EXPECT_TRUE(program.IsValid()) << (log.Lines().empty() ? "" : log.Lines()[0].text);
             }

@@ -3,6 +3,7 @@
 // engine per test, and helpers that build cameras, shapes and materials and read the frame.
 #include "GlTestContext.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,5 +96,16 @@ protected:
     engine::Engine engine;
     std::vector<std::unique_ptr<engine::Material>> materials;  // renderers hold them weakly
 };
+
+// The largest difference of one channel between two pictures of one size.
+inline int MostDifferentChannel(const engine::gl::Image& a, const engine::gl::Image& b) {
+    int most = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            glm::ivec4 d = glm::abs(glm::ivec4(a.Pixel(x, y)) - glm::ivec4(b.Pixel(x, y)));
+            most = std::max({most, d.x, d.y, d.z, d.w});
+        }
+    return most;
+}
 
 }  // namespace scenetest

@@ -59,6 +59,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     _vertexBuffer = std::exchange(other._vertexBuffer, 0);
     _indexBuffer = std::exchange(other._indexBuffer, 0);
     _uploadedIndexCount = std::exchange(other._uploadedIndexCount, 0);
+    _uploadedVertexCount = std::exchange(other._uploadedVertexCount, 0);
     _uploadedSubMeshes = std::move(other._uploadedSubMeshes);
     _reportedBadSubMesh = other._reportedBadSubMesh;
     return *this;
@@ -72,7 +73,7 @@ void Mesh::Release() {
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
     _vao = _vertexBuffer = _indexBuffer = 0;
-    _uploadedIndexCount = 0;
+    _uploadedIndexCount = _uploadedVertexCount = 0;
     _uploadedSubMeshes.clear();
 }
 
@@ -172,8 +173,30 @@ bool Mesh::Upload() {
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     _uploadedIndexCount = uint32_t(indices.size());
+    _uploadedVertexCount = uint32_t(positions.size());
     _uploadedSubMeshes = subMeshes.empty() ? std::vector<SubMesh>{{0, _uploadedIndexCount}} : subMeshes;
     _reportedBadSubMesh = false;
+    return true;
+}
+
+bool Mesh::WriteIndices(std::span<const uint32_t> list) {
+    if (!_vao) return false;
+    if (list.size() % 3 != 0) {
+        Log::Error("mesh '{}': {} indices written is not a whole number of triangles", name, list.size());
+        return false;
+    }
+    for (uint32_t index : list) {
+        if (index >= _uploadedVertexCount) {
+            Log::Error("mesh '{}': index {} written past the last of {} vertices", name, index, _uploadedVertexCount);
+            return false;
+        }
+    }
+    state::BindVertexArray(_vao);
+    // New storage each time (the driver keeps the old one for frames still queued): no wait.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(uint32_t)), list.data(), GL_STREAM_DRAW);
+    _uploadedIndexCount = uint32_t(list.size());
+    _uploadedSubMeshes.resize(1);  // capacity kept: no allocation once a list has been held
+    _uploadedSubMeshes[0] = {0, _uploadedIndexCount};
     return true;
 }
 

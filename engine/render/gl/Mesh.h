@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     // buffers. False, logged with the mesh name, for inconsistent data; nothing is drawn then.
     bool Upload();
     bool IsUploaded() const { return _vao != 0; }
+    // Replaces the uploaded index list (and its sub-meshes, by one over all of it) with
+    // `indices`, leaving the vertices and the CPU lists as they are: a merged mesh drawing a
+    // different part of itself each pass. False, logged, for an index past the uploaded
+    // vertices or a partial triangle; the previous list stays then.
+    bool WriteIndices(std::span<const uint32_t> indices);
 
     // Uses `shader` and draws one sub-mesh; nothing when the shader is invalid, the mesh is
     // not uploaded or the sub-mesh does not exist. Counted in FrameStats.
@@ -76,6 +82,7 @@ private:
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
     uint32_t _uploadedIndexCount = 0;
+    uint32_t _uploadedVertexCount = 0;
     std::vector<SubMesh> _uploadedSubMeshes;
     mutable bool _reportedBadSubMesh = false;
 };

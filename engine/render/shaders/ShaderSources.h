@@ -26,7 +26,18 @@ out vec3 vObjectPosition;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vClip;
+#ifdef VERTEX_LIGHT
+in vec3 aNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec3 vLight;
+#endif
 void main() {
+#ifdef VERTEX_LIGHT
+    // World-space face normals in the mesh (merged still geometry): the light of the facet.
+    vLight = uAmbient + uLightColor * max(dot(aNormal, uLightDirection), 0.0);
+#endif
 #ifdef SKINNED
     mat4 model = uBones[clamp(int(aBone + 0.5), 0, MAX_BONES - 1)];
 #else
@@ -42,10 +53,11 @@ void main() {
 }
 )";
 
-// Characters drawn together (CrowdBatch): each vertex names its bone and its material slot as
+// Characters drawn together (CrowdBatch): each vertex carries the face normal of its triangle
+// (in mesh space, lit per facet here) and names its bone and its material slot as
 // records of uSkin, a float texture of SKIN_WIDTH texels a row, four texels a record. A bone
 // record is its matrix by columns; a slot record is the colour, then the slot's rectangle in
-// the atlas (xy scale, zw offset), then x = 1 for lit slots.
+// the atlas (xy scale, zw offset).
 inline constexpr int SKIN_WIDTH = 1024;
 inline constexpr const char* CROWD_VERTEX = R"(
 in vec3 aPosition;
@@ -53,7 +65,11 @@ in vec2 aUv;
 in vec4 aColor;
 in float aBone;
 in float aSlot;
+in vec3 aNormal;
 uniform mat4 uViewProj;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 uniform highp sampler2D uSkin;
 out vec3 vWorldPosition;
 out vec3 vObjectPosition;
@@ -62,7 +78,7 @@ out vec4 vColor;
 out vec4 vClip;
 flat out vec4 vSlotColor;
 flat out vec4 vAtlasRect;
-flat out float vLit;
+flat out vec3 vLight;
 vec4 Texel(int record, int row) {
     int texel = record * 4 + row;
     return texelFetch(uSkin, ivec2(texel % SKIN_WIDTH, texel / SKIN_WIDTH), 0);
@@ -73,8 +89,12 @@ void main() {
     int slot = int(aSlot + 0.5);
     vSlotColor = Texel(slot, 0);
     vAtlasRect = Texel(slot, 1);
-    vLit = Texel(slot, 2).x;
     vec4 world = model * vec4(aPosition, 1.0);
+    // The facet's normal (the mesh's face normal through the bone's cofactor matrix, which
+    // keeps it upright under scaling and points it at the viewer under a mirror) lights it.
+    mat3 m = mat3(model);
+    vec3 normal = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
+    vLight = uAmbient + uLightColor * max(dot(normal, uLightDirection), 0.0);
     vWorldPosition = world.xyz;
     vObjectPosition = aPosition;
     vUv = aUv;
@@ -85,7 +105,9 @@ void main() {
 )";
 
 // Flat shading: the face normal from the screen-space derivatives of the world position, so
-// every triangle is shaded as one flat facet whatever normals the mesh carries. Derivatives
+// every triangle is shaded as one flat facet whatever normals the mesh carries; with
+// VERTEX_LIGHT the mesh's normals are its world-space face normals and the vertex shader
+// lights the facet. Derivatives
 // run along window x and y, and the world is left-handed: cross(dy, dx) points out of a front
 // face, toward the viewer. The derivative of the clip-space height (upward along window y) sets
 // the sign: Mesa's llvmpipe can take derivatives along y downward for a program that drew into
@@ -108,12 +130,26 @@ vec3 FaceNormal() {
     float up = sign(dFdy(vClip.y / vClip.w));
     return normalize(cross(dFdy(vWorldPosition), dFdx(vWorldPosition))) * up;
 }
+#ifdef VERTEX_LIGHT
+flat in vec3 vLight;
+vec3 Lighting() {
+    return vLight;
+}
+#else
 vec3 Lighting() {
     return uAmbient + uLightColor * max(dot(FaceNormal(), uLightDirection), 0.0);
 }
+#endif
 vec2 Transformed(vec2 uv, vec4 st) {
     return uv * st.xy + st.zw;
 }
+// A material without a _MainTex gets the variant with WHITE_MAIN_TEX: white, as an unset
+// texture samples, without the cost of sampling it.
+#ifdef WHITE_MAIN_TEX
+#define MainTexture(uv) vec4(1.0)
+#else
+#define MainTexture(uv) texture(_MainTex, uv)
+#endif
 )";
 
 inline constexpr const char* LIT = R"(
@@ -121,7 +157,7 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 void main() {
-    vec4 albedo = vColor * _Color * texture(_MainTex, Transformed(vUv, _MainTex_ST));
+    vec4 albedo = vColor * _Color * MainTexture(Transformed(vUv, _MainTex_ST));
     fragColor = vec4(albedo.rgb * Lighting(), albedo.a);
 }
 )";
@@ -132,7 +168,7 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 void main() {
-    fragColor = vColor * _Color * texture(_MainTex, Transformed(vUv, _MainTex_ST));
+    fragColor = vColor * _Color * MainTexture(Transformed(vUv, _MainTex_ST));
 }
 )";
 
@@ -170,7 +206,7 @@ void main() {
     float range = _Max - _Min;
     float t = abs(range) > 1e-6 ? (y - _Min) / range : 0.0;
     vec4 tint = t <= _FillRate ? _Color : _EmptyColor;
-    vec4 albedo = vColor * tint * texture(_MainTex, Transformed(vUv, _MainTex_ST));
+    vec4 albedo = vColor * tint * MainTexture(Transformed(vUv, _MainTex_ST));
     fragColor = vec4(albedo.rgb * Lighting(), albedo.a);
 }
 )";
@@ -220,23 +256,27 @@ void main() {
 }
 )";
 
-// The crowd's slots: lit ones as Lit (opaque), the others as Transparent, blended over what the
-// same draw put down before them (the face parts come after the head). Texels the blend would
-// not show write no depth either.
+// The crowd's slots, in two programs: the Lit ones as Lit (opaque: no blending, no discard,
+// so hidden fragments fail the depth test before shading), and with TRANSPARENT_SLOTS the
+// others as Transparent, blended over what was drawn before them (the bodies). Texels the
+// blend would not show write no depth either. With WHITE_MAIN_TEX no slot drawn is textured.
 inline constexpr const char* CROWD = R"(
 uniform sampler2D uAtlas;
 flat in vec4 vSlotColor;
 flat in vec4 vAtlasRect;
-flat in float vLit;
+flat in vec3 vLight;
 void main() {
+#ifdef WHITE_MAIN_TEX
+    vec4 albedo = vColor * vSlotColor;
+#else
     vec4 albedo = vColor * vSlotColor * texture(uAtlas, clamp(vUv, 0.0, 1.0) * vAtlasRect.xy + vAtlasRect.zw);
-    vec3 light = Lighting();
-    if (vLit > 0.5) {
-        fragColor = vec4(albedo.rgb * light, 1.0);
-    } else {
-        if (albedo.a < 0.5 / 255.0) discard;
-        fragColor = albedo;
-    }
+#endif
+#ifdef TRANSPARENT_SLOTS
+    if (albedo.a < 0.5 / 255.0) discard;
+    fragColor = albedo;
+#else
+    fragColor = vec4(albedo.rgb * vLight, 1.0);
+#endif
 }
 )";
 
