@@ -43,9 +43,12 @@ bool AudioDevice::Open(bool headless) {
     Mix_QuerySpec(&_rate, &format, &_outputChannels);
     _format = format;
     _bytesPerFrame = int(SDL_AUDIO_BITSIZE(format) / 8) * _outputChannels;
+    if (!_channels) _channels = std::make_unique<Channel[]>(MAX_CHANNELS);
     int count = Mix_AllocateChannels(INITIAL_CHANNELS);
-    _channels.clear();
-    for (int i = 0; i < count; ++i) _channels.push_back(std::make_unique<Channel>());
+    _channelCount.store(count, std::memory_order_relaxed);
+    // One counter for the device's life: a per-sound channel effect would be allocated by the
+    // mixer at each start and freed at each end.
+    Mix_RegisterEffect(MIX_CHANNEL_POST, &AudioDevice::CountPlayed, nullptr, this);
     _open = true;
     _failed = false;
     _warned = false;
@@ -60,7 +63,7 @@ void AudioDevice::Close() {
     if (!_open) return;
     Mix_HaltChannel(-1);
     FreeChunks();
-    Mix_CloseAudio();  // joins the audio thread: nothing counts into _channels after this
+    Mix_CloseAudio();  // joins the audio thread and drops the counter: nothing counts after this
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _open = false;
 }
@@ -70,7 +73,7 @@ void AudioDevice::ForceClosed(bool forced) {
     if (forced) Close();
 }
 
-int AudioDevice::channelCount() const { return _open ? int(_channels.size()) : 0; }
+int AudioDevice::channelCount() const { return _open ? _channelCount.load(std::memory_order_relaxed) : 0; }
 
 AudioPlayback AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     if (!_open && (_forcedClosed || _failed || !Open())) return {};
@@ -78,26 +81,28 @@ AudioPlayback AudioDevice::Play(const AudioClip& clip, float volume, bool loop) 
     if (!chunk) return {};
     int index = FreeChannel();
     if (index < 0) return {};
-    Channel& channel = *_channels[size_t(index)];
-    // Effects normally leave with the sound, but not when a chunk was freed under its channel.
-    Mix_UnregisterAllEffects(index);
-    // Registering waits for a running mix pass, so no late count lands after the reset.
-    Mix_RegisterEffect(index, &AudioDevice::CountPlayed, nullptr, &channel);
+    Channel& channel = _channels[size_t(index)];
+    // The channel is idle, so no mix pass counts into it until it plays (starting it waits for
+    // a running pass): the count begins at this sound's first byte.
     channel.bytesPlayed.store(0, std::memory_order_relaxed);
     channel.ticket = ++_nextTicket;
     Mix_Volume(index, MixVolume(volume));
     if (Mix_PlayChannel(index, chunk, loop ? -1 : 0) < 0) {
         Log::Error("audio: cannot play '{}': {}", ClipName(clip), Mix_GetError());
-        Mix_UnregisterAllEffects(index);
         channel.ticket = 0;
         return {};
     }
     return {index, channel.ticket};
 }
 
+void AudioDevice::Prepare(const AudioClip& clip) {
+    if (!_open && (_forcedClosed || _failed || !Open())) return;
+    ChunkFor(clip);
+}
+
 bool AudioDevice::Owns(const AudioPlayback& playback) const {
-    return _open && playback.channel >= 0 && size_t(playback.channel) < _channels.size() && playback.ticket != 0 &&
-           _channels[size_t(playback.channel)]->ticket == playback.ticket;
+    return _open && playback.channel >= 0 && playback.channel < _channelCount.load(std::memory_order_relaxed) &&
+           playback.ticket != 0 && _channels[size_t(playback.channel)].ticket == playback.ticket;
 }
 
 bool AudioDevice::IsPlaying(const AudioPlayback& playback) const {
@@ -106,7 +111,7 @@ bool AudioDevice::IsPlaying(const AudioPlayback& playback) const {
 
 double AudioDevice::Position(const AudioPlayback& playback) const {
     if (!Owns(playback) || _bytesPerFrame == 0 || _rate == 0) return 0;
-    uint64_t bytes = _channels[size_t(playback.channel)]->bytesPlayed.load(std::memory_order_relaxed);
+    uint64_t bytes = _channels[size_t(playback.channel)].bytesPlayed.load(std::memory_order_relaxed);
     return double(bytes / uint64_t(_bytesPerFrame)) / _rate;
 }
 
@@ -125,7 +130,7 @@ void AudioDevice::SetVolume(const AudioPlayback& playback, float volume) {
 void AudioDevice::Stop(const AudioPlayback& playback) {
     if (!Owns(playback)) return;
     Mix_HaltChannel(playback.channel);
-    _channels[size_t(playback.channel)]->ticket = 0;
+    _channels[size_t(playback.channel)].ticket = 0;
 }
 
 void AudioDevice::Forget(const AudioClip& clip) {
@@ -135,8 +140,15 @@ void AudioDevice::Forget(const AudioClip& clip) {
     _converted.erase(it);
 }
 
-void AudioDevice::CountPlayed(int, void*, int length, void* channel) {
-    static_cast<Channel*>(channel)->bytesPlayed.fetch_add(uint64_t(length), std::memory_order_relaxed);
+// After each mix pass, on the audio thread with the mixer locked: every channel that sounded in
+// it (playing, not paused) has moved on by the pass's bytes. A sound that ended within the pass
+// is not counted for it; its playback is stale by then.
+void AudioDevice::CountPlayed(int, void*, int length, void* state) {
+    auto* device = static_cast<AudioDevice*>(state);
+    const int count = device->_channelCount.load(std::memory_order_relaxed);
+    for (int i = 0; i < count; ++i)
+        if (Mix_Playing(i) && !Mix_Paused(i))
+            device->_channels[size_t(i)].bytesPlayed.fetch_add(uint64_t(length), std::memory_order_relaxed);
 }
 
 Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
@@ -170,7 +182,7 @@ Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
 }
 
 int AudioDevice::FreeChannel() {
-    const int count = int(_channels.size());
+    const int count = _channelCount.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i)
         if (!Mix_Playing(i)) return i;  // a paused channel counts as playing: never taken
     if (count >= MAX_CHANNELS) {
@@ -179,7 +191,8 @@ int AudioDevice::FreeChannel() {
         return -1;
     }
     int grown = Mix_AllocateChannels(std::min(count * 2, MAX_CHANNELS));
-    for (int i = count; i < grown; ++i) _channels.push_back(std::make_unique<Channel>());
+    for (int i = count; i < grown; ++i) _channels[size_t(i)].ticket = 0;
+    _channelCount.store(grown, std::memory_order_relaxed);
     Log::Info("audio: all {} mixer channels busy, now {}", count, grown);
     return grown > count ? count : -1;
 }

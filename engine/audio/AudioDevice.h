@@ -51,6 +51,9 @@ public:
     // Starts `clip` on a free channel, opening the device if it was never tried. An empty
     // (inaudible) playback when closed or when every channel up to MAX_CHANNELS is busy.
     AudioPlayback Play(const AudioClip& clip, float volume, bool loop);
+    // Converts `clip` for the mixer ahead of its first Play (opening the device as Play does),
+    // so that starting it later does no allocating work.
+    void Prepare(const AudioClip& clip);
     // The mixer's state: true until the sound ends or is stopped, paused or not.
     bool IsPlaying(const AudioPlayback& playback) const;
     // Seconds of the clip the mixer has played, every loop counted.
@@ -67,6 +70,7 @@ private:
     AudioDevice() = default;
 
     // The audio thread counts what each channel mixes, which is where Position comes from.
+    // All MAX_CHANNELS exist from the first open, so growing the mixer moves none of them.
     struct Channel {
         std::atomic<uint64_t> bytesPlayed{0};
         uint64_t ticket = 0;
@@ -93,7 +97,8 @@ private:
     uint16_t _format = 0;
     int _outputChannels = 0;
     uint64_t _nextTicket = 0;
-    std::vector<std::unique_ptr<Channel>> _channels;
+    std::unique_ptr<Channel[]> _channels;
+    std::atomic<int> _channelCount{0};  // mixer channels allocated; read by the audio thread
     std::unordered_map<const AudioClip*, Converted> _converted;
 };
 

@@ -107,6 +107,23 @@ inline Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3(0, 1, 0)) {
     return glm::quat_cast(glm::mat3(x, glm::cross(z, x), z));
 }
 
+// Vector3.MoveTowards: steps from current toward target by at most maxDistance, never past it.
+inline Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
+    Vector3 d = target - current;
+    float distance = glm::length(d);
+    if (distance <= maxDistance || distance < 1e-9f) return target;
+    return current + d / distance * maxDistance;
+}
+
+// Quaternion.RotateTowards: turns from `from` toward `to` by at most maxDegrees, the shorter
+// way, never past it.
+inline Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    float dot = std::min(std::abs(glm::dot(from, to)), 1.0f);
+    float angle = glm::degrees(2.0f * std::acos(dot));
+    if (angle <= maxDegrees || angle < 1e-6f) return to;
+    return glm::slerp(from, to, maxDegrees / angle);
+}
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 
