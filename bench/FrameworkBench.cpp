@@ -1,12 +1,13 @@
 // The framework's hot paths. Dispatcher: producer threads enqueue small actions while the game
-// thread drains, against a std::mutex + std::deque<std::function<void()>> baseline in the same
-// run (items/s; allocs/item counts every heap allocation of the run). Analytics: one catalogue
-// event into the sink's buffer (router, Firebase stand-in with its rules, line written). Idle
-// frame: a frame of the framework objects with nothing queued.
+// thread drains once a (50 µs) frame until nothing is left, as the dispatcher's Update does,
+// against a std::mutex + std::deque<std::function<void()>> baseline drained the same way in the
+// same run (items/s; allocs/item counts every heap allocation of the run, the threads' own
+// included). Analytics: one catalogue event into the sink's buffer (router, Firebase stand-in
+// with its rules, line written). Idle frame: a frame of the framework objects with nothing queued.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -34,12 +35,22 @@ namespace {
 using namespace VelmoraFoundation;
 constexpr int ITEMS_PER_PRODUCER = 1 << 16;
 
-struct Dispatcher {
+// A very short frame, so that the queue's costs, not the frame's length, set the pace.
+constexpr auto FRAME = std::chrono::microseconds(50);
+
+// The dispatcher as the game thread runs it: its Update drains until nothing is left.
+class Dispatcher {
+public:
+    Dispatcher() : _dispatcher(engine::GameObject::Create("Dispatcher")->AddComponent<VLMMainThreadDispatcher>()) {}
     template <class F>
     void Post(F&& f) {
         VLMMainThreadDispatcher::Enqueue(std::forward<F>(f));
     }
-    size_t Drain() { return engine::MainThreadQueue::Instance().Drain(); }
+    void Drain() { _dispatcher->Update(); }
+
+private:
+    engine::Engine _engine;
+    VLMMainThreadDispatcher* _dispatcher;
 };
 
 template <class Queue>
@@ -49,16 +60,20 @@ void EnqueueAndDrain(benchmark::State& state) {
     int64_t ran = 0;
     uint64_t allocationsBefore = bench::Allocations();
     for (auto _ : state) {
-        std::atomic<int> done{0};
         int64_t target = ran + int64_t(producers) * ITEMS_PER_PRODUCER;
         std::vector<std::thread> threads;
         for (int p = 0; p < producers; ++p)
-            threads.emplace_back([&queue, &ran, &done] {
+            threads.emplace_back([&queue, &ran] {
                 int64_t* counter = &ran;
                 for (int i = 0; i < ITEMS_PER_PRODUCER; ++i) queue.Post([counter] { ++*counter; });
-                ++done;
             });
-        while (ran < target) queue.Drain();
+        while (ran < target) {
+            queue.Drain();
+            // The rest of the frame: the game drains once a frame, not in a tight loop.
+            auto frameEnd = std::chrono::steady_clock::now() + FRAME;
+            while (std::chrono::steady_clock::now() < frameEnd) {
+            }
+        }
         for (auto& t : threads) t.join();
     }
     state.SetItemsProcessed(ran);
@@ -66,7 +81,20 @@ void EnqueueAndDrain(benchmark::State& state) {
 }
 
 void BM_DispatcherEnqueueDrain(benchmark::State& state) { EnqueueAndDrain<Dispatcher>(state); }
-void BM_BaselineMutexDeque(benchmark::State& state) { EnqueueAndDrain<MutexDeque>(state); }
+// The baseline keeps the dispatcher's promise too: what is queued while it drains runs that frame.
+struct MutexDequeDispatcher {
+    MutexDeque queue;
+    template <class F>
+    void Post(F&& f) {
+        queue.Post(std::forward<F>(f));
+    }
+    void Drain() {
+        while (queue.Drain() > 0) {
+        }
+    }
+};
+
+void BM_BaselineMutexDeque(benchmark::State& state) { EnqueueAndDrain<MutexDequeDispatcher>(state); }
 BENCHMARK(BM_DispatcherEnqueueDrain)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineMutexDeque)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/Archive.h"
 #include "sdk/AnswerThread.h"
 #include "sdk/SdkConfig.h"
 #include "sdk/StandInClock.h"
@@ -22,7 +23,7 @@ constexpr const char* PREF_DOCUMENT = "firebase.remote_config.document";
 
 struct State {
     std::mutex mutex;
-    std::map<std::string, std::string, std::less<>> defaults, fetched, active;
+    Document defaults, fetched, active;
     bool hasFetched = false;
     int sourceReads = 0;
 };
@@ -34,24 +35,6 @@ State& S() {
 std::string TextOf(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The published document, or the reason it cannot be used.
-std::optional<std::map<std::string, std::string, std::less<>>> ParseDocument(const std::string& text,
-                                                                             const std::string& source,
-                                                                             std::string& error) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = source + ": not valid JSON";
-        return std::nullopt;
-    }
-    if (!doc.is_object()) {
-        error = source + ": expected an object of keys, found " + doc.type_name();
-        return std::nullopt;
-    }
-    std::map<std::string, std::string, std::less<>> values;
-    for (auto it = doc.begin(); it != doc.end(); ++it) values[it.key()] = TextOf(*it);
-    return values;
 }
 
 // Stores a successful fetch and answers.
@@ -82,6 +65,18 @@ bool ParseWhole(std::string_view text, auto& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 }  // namespace
+
+std::optional<Document> ParseDocument(const std::string& text, const std::string& source, std::string& error) {
+    std::optional<Json> doc = engine::ParseJson(text, source, error);
+    if (!doc) return std::nullopt;
+    if (!doc->is_object()) {
+        error = source + ": expected an object of keys, found " + doc->type_name();
+        return std::nullopt;
+    }
+    Document values;
+    for (auto it = doc->begin(); it != doc->end(); ++it) values[it.key()] = TextOf(*it);
+    return values;
+}
 
 const char* ToName(LastFetchStatus status) {
     switch (status) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ struct ConfigValue {
     int64_t AsLong() const;  // 0 unless the whole text is an integer
     double AsDouble() const; // 0 unless the whole text is a number
 };
+
+// A published document's keys with their values as text (a text as it is, anything else as
+// its JSON); nothing, with `error` naming `source`, when it is not a JSON object.
+using Document = std::map<std::string, std::string, std::less<>>;
+std::optional<Document> ParseDocument(const std::string& text, const std::string& source, std::string& error);
 
 void SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done);
 void FetchAsync(int cacheExpirationSeconds, std::function<void(FetchResult)> done);

@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Device.h"
 #include "sdk/AnswerThread.h"
+#include "sdk/ConsentFormPanel.h"
 #include "sdk/SdkConfig.h"
 
 namespace sdk::ump {
@@ -29,20 +32,36 @@ void ConsentInformation::Update(const ConsentRequestParameters&, std::function<v
 void ConsentForm::LoadAndShowConsentFormIfRequired(std::function<void(std::string)> done) {
     Json consent = SdkConfig::Section("consent");
     std::string error = consent.value("formError", "");
-    std::string answer = consent.value("answer", "accept");
     bool required;
     {
         std::lock_guard lock(g_mutex);
         required = g_formRequired;
     }
     int latency = consent.value("latencyMs", 0);
-    if (required && error.empty()) latency += int(consent.value("autoAnswerSeconds", 1.0) * 1000);
-    AnswerThread::Post(latency, [done = std::move(done), error, answer, required] {
-        if (required && error.empty()) {
-            std::lock_guard lock(g_mutex);
-            g_lastAnswer = answer;
-        }
-        done(error);
+    if (!required || !error.empty()) {
+        AnswerThread::Post(latency, [done = std::move(done), error] { done(error); });
+        return;
+    }
+    // The form loads on the service's thread and is shown on the game thread, which then waits
+    // for the person (or, headless, for the panel to answer itself).
+    AnswerThread::Post(latency, [done = std::move(done), seconds = consent.value("autoAnswerSeconds", 1.0),
+                                 answer = consent.value("answer", "accept")]() mutable {
+        engine::PostToMainThread([done = std::move(done), seconds, answer = std::move(answer)]() mutable {
+            ConsentFormPanel::Show(
+                [done = std::move(done)](const std::string& choice) {
+                    if (choice.empty()) {
+                        done("the consent form was closed without an answer");
+                        return;
+                    }
+                    {
+                        std::lock_guard lock(g_mutex);
+                        g_lastAnswer = choice;
+                    }
+                    engine::Log::Info("consent form answered: {}", choice);
+                    done("");
+                },
+                seconds, std::move(answer), engine::Device::IsHeadless());
+        });
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Google's User Messaging Platform as the consent flow calls it. Answers come on the
-// stand-ins' own thread. The "consent" section: latencyMs, updateError (non-empty: the update
-// fails with it), formRequired, formError, and autoAnswerSeconds, after which the form's
-// Accept/Decline question answers itself ("answer": "accept" or "decline").
+// Google's User Messaging Platform as the consent flow calls it. The update answers on the
+// stand-ins' own thread; a required form is shown on the game thread (ConsentFormPanel) and
+// answers there when the person taps Accept or Decline. The "consent" section: latencyMs,
+// updateError (non-empty: the update fails with it), formRequired, formError, and
+// autoAnswerSeconds, after which a headless run's form answers itself ("answer": "accept" or
+// "decline").
 #include <functional>
 #include <string>
 

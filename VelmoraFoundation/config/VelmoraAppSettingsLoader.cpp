@@ -37,13 +37,18 @@ void VelmoraAppSettingsLoader::LoadAppSettings() {
     }
     std::stringstream text;
     text << in.rdbuf();
+    LoadAppSettingsFrom(text.str(), path.string());
+}
+
+std::optional<std::string> VelmoraAppSettingsLoader::LoadAppSettingsFrom(const std::string& text, const std::string& source) {
     auto settings = std::make_unique<VelmoraAppSettings>();
-    if (auto error = engine::FromJson(text.str(), *settings, path.string())) {
+    if (auto error = engine::FromJson(text, *settings, source)) {
         ReportOnce("settings asset unreadable: " + *error);
-        return;
+        return error;
     }
     g_settings = std::move(settings);
     g_lastError.clear();
+    return std::nullopt;
 }
 
 void VelmoraAppSettingsLoader::SetResourceFolder(std::string folder) { g_folder = std::move(folder); }

@@ -17,20 +17,23 @@ bool g_isFirstOpen = false;
 std::optional<std::set<AdPlatform>> g_enabledMediationsCache;
 bool g_isSubscribedToRemoteConfig = false;
 
+}  // namespace
+
 std::set<AdPlatform> ParseEnabledMediations(const std::string& text) {
     std::set<AdPlatform> enabled;
     if (text.empty()) return enabled;
-    nlohmann::json doc = nlohmann::json::parse("{\"items\":" + text + "}", nullptr, false);
-    if (doc.is_discarded() || !doc["items"].is_array()) {
+    // The text itself must be the array: wrapped into an object first, a text such as
+    // `[], "items": ["Admob"]` would read as a second key and name what it does not list.
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
         VDebug::LogError("Failed to parse enabled mediations: not a JSON array of names: " + text);
         return enabled;
     }
-    for (const auto& item : doc["items"])
+    for (const auto& item : doc)
         if (item.is_string())
             if (auto platform = ParseAdPlatform(item.get<std::string>())) enabled.insert(*platform);
     return enabled;
 }
-}  // namespace
 
 bool IsFirstOpen() { return g_isFirstOpen; }
 void SetIsFirstOpen(bool value) { g_isFirstOpen = value; }

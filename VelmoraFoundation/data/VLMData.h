@@ -3,6 +3,7 @@
 // 0/1) and typed reads of its own remote-config keys.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "VelmoraFoundation/ads/AdFormat.h"
@@ -45,6 +46,9 @@ int64_t InterstitialIntervalInSeconds();
 int64_t NativeOverlayRefreshInterval();
 // Whether "vlm_enabled_mediations" names the network; rebuilt after each successful fetch.
 bool IsMediationEnabled(AdPlatform platform);
+// The networks a "vlm_enabled_mediations" text names (a JSON array of AdPlatform names; other
+// items are skipped); empty, with an error logged, when the text is not such an array.
+std::set<AdPlatform> ParseEnabledMediations(const std::string& text);
 
 // Forgets the in-memory state (tests).
 void ResetForTests();

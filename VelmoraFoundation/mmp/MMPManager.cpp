@@ -116,9 +116,10 @@ UserType MMPManager::DetermineUserType(std::string_view network, std::string_vie
 std::vector<std::string> MMPManager::ParseCampaignList(const std::string& text) {
     std::vector<std::string> campaigns;
     if (text.empty()) return campaigns;
-    nlohmann::json doc = nlohmann::json::parse("{\"campaigns\":" + text + "}", nullptr, false);
-    if (doc.is_discarded() || !doc["campaigns"].is_array()) return campaigns;
-    for (const auto& entry : doc["campaigns"])
+    // The text itself must be the array (wrapped into an object first, a text could add keys).
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) return campaigns;
+    for (const auto& entry : doc)
         if (entry.is_string() && !entry.get<std::string>().empty()) campaigns.push_back(entry.get<std::string>());
     return campaigns;
 }

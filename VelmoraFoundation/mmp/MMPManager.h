@@ -42,7 +42,7 @@ public:
     static UserType DetermineUserType(std::string_view network, std::string_view campaign,
                                       const std::vector<std::string>& iapCampaigns,
                                       const std::vector<std::string>& iaaCampaigns);
-    // {"campaigns": text}'s non-empty strings; empty on empty text or a parse failure.
+    // The non-empty strings of a JSON array text; empty on empty text or anything but an array.
     static std::vector<std::string> ParseCampaignList(const std::string& text);
 
     bool IsStarted() const { return _started; }

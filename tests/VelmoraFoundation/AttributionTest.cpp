@@ -40,6 +40,9 @@ TEST(UserType, FromCampaignAndNetwork) {
         EXPECT_EQ(MMPManager::DetermineUserType(c.network, c.campaign, iap, iaa), c.expected) << c.network << "/" << c.campaign;
     EXPECT_EQ(MMPManager::ParseCampaignList(R"(["a", "", 3, "b"])"), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(MMPManager::ParseCampaignList("not json").empty());
+    // Read as what it is, never spliced into a document where it could add keys.
+    EXPECT_TRUE(MMPManager::ParseCampaignList(R"([], "campaigns": ["x"])").empty());
+    EXPECT_TRUE(MMPManager::ParseCampaignList(R"({"campaigns": ["x"]})").empty());
     EXPECT_TRUE(MMPManager::ParseCampaignList("").empty());
 }
 

@@ -160,6 +160,18 @@ TEST_F(FirebaseThreads, EnabledMediationsFollowEachSuccessfulFetch) {
     EXPECT_FALSE(VLMData::AdmobEnabled());
 }
 
+TEST(EnabledMediations, OnlyAnArrayOfNamesEnablesNetworks) {
+    using Set = std::set<AdPlatform>;
+    EXPECT_EQ(VLMData::ParseEnabledMediations(R"(["Max", 3, "max", "Yandex"])"), (Set{AdPlatform::Max, AdPlatform::Yandex}));
+    EXPECT_EQ(VLMData::ParseEnabledMediations(""), Set{});
+    engine::LogCapture log;
+    // Not arrays, the last spliced to add a key if the text were wrapped into an object.
+    for (const char* text : {"nope", R"({"items": ["Max"]})", R"([], "items": ["Admob"])"}) {
+        EXPECT_EQ(VLMData::ParseEnabledMediations(text), Set{}) << text;
+        EXPECT_TRUE(log.Contains("Failed to parse enabled mediations")) << text;
+    }
+}
+
 TEST_F(FirebaseThreads, OneRequestPerTenMinutes) {
     RemoteDocument doc(R"({"vlm_latest_version": "9.9.9"})");
     sdk::StandInClock::SetForTests(1'000'000'000'000);
