@@ -212,7 +212,7 @@ def rig():
              scale=[0.15, 0.015, 0.15]),
         node("Label", ids, [{"type": "TextMesh", "text": "SWAP", "characterSize": 0.025, "anchor": 4,
                              "alignment": 1, "color": "#FFFFFF"}], position=[0, 0, -0.02]),
-    ], position=[0.3, -0.66, 0.9])
+    ], position=[-0.2, -0.6, 0.9])
 
     cameras = [
         node("WorldCamera", ids, [
@@ -235,8 +235,9 @@ def rig():
         ], marker_nodes + [scanner_node, gun_node, switch], position=[0, 1.6, 0], layer=0),
     ]
     return node("PlayerController", ids, [
-        {"type": "PlayerController", "scanner": scanner_comp, "rayGun": gun_comp, "changeTool": switch_comp,
-         "worldCamera": world_cam, "toolCamera": tool_cam},
+        {"type": "PlayerController", "moveSpeed": 5, "rotationSpeedWaypoint": 100, "scanner": scanner_comp,
+         "rayGun": gun_comp, "changeTool": switch_comp, "worldCamera": world_cam, "toolCamera": tool_cam,
+         "distanceToChangeToNextRotation": 3, "currentRotateSpeed": 0},
         {"type": "InputController", "scannerDistance": 0.75, "rotateSpeed": 2, "rotateGunRotateSpeed": 0.1,
          "toolChangeLayer": 1 << TOOL_LAYER, "characterLayer": (1 << VISIBLE) | (1 << OUTSIDE) | (1 << SHOOT_MISS),
          "shootMissLayerName": "ShootMiss"},

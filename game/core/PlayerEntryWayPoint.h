@@ -14,6 +14,10 @@ public:
     float leftYRotation = 80;   // how far the view may turn from the last point's heading
     float rightYRotation = 80;
 
+    // Authoring: rebuilds `waypoints` from the direct children in order, each child's world
+    // position and angles and the prop its WaypointController names.
+    void Convert();
+
     void Awake() override { _last = this; }
     SERIALIZE_FIELDS(PlayerEntryWayPoint, engine::Component);
 
