@@ -1,6 +1,7 @@
 #pragma once
-// What the tutorial tells the input: the step it shows (-1 when none has run; 0 move the
-// scanner, 1 tap the tool switch, 2 zap) and whether it is on screen. The tutorial sets both.
+// What the tutorial tells the input: the stage it shows (-1 when none has run; 0 move the
+// scanner, 1 tap the tool switch, 2 zap) and whether it is on screen. TutorialPopup derives from
+// this, so its own `stepIndex` and `isShow` are these very flags.
 struct TutorialSteps {
     static constexpr int NONE = -1;
     static constexpr int MOVE_SCANNER = 0;

@@ -5,6 +5,7 @@
 #include "engine/ui/UiMethods.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelManger.h"
+#include "game/sound/SoundManager.h"
 
 REGISTER_COMPONENT(LevelBonusPopup);
 REGISTER_UI_METHOD(LevelBonusPopup, OnButtonTryLevelBonus);
@@ -22,16 +23,19 @@ void LevelBonusPopup::SetButtonsInteractable(bool interactable) {
 
 void LevelBonusPopup::Init(const GameLib::MenuParams& initParams) {
     LevelResultPopup::Init(initParams);
+    SoundManager::I()->PlayVibrationEffect();
     SetButtonsInteractable(true);
     PopIn();
 }
 
 void LevelBonusPopup::OnButtonTryLevelBonus() {
+    SoundManager::Play(&SoundManager::click);
     SetButtonsInteractable(false);
     CloseThen([] { LevelManger::I()->NextLevelBonus(); });
 }
 
 void LevelBonusPopup::Skip() {
+    SoundManager::Play(&SoundManager::click);
     SetButtonsInteractable(false);
     CloseThen([] {
         LevelManger* manager = LevelManger::I();

@@ -5,6 +5,7 @@
 #include "engine/ui/UiMethods.h"
 #include "game/analytics/GameAnalytics.h"
 #include "game/core/LevelManger.h"
+#include "game/sound/SoundManager.h"
 
 REGISTER_COMPONENT(LosePopup);
 REGISTER_UI_METHOD(LosePopup, OnButtonTryAgain);
@@ -19,11 +20,13 @@ void LosePopup::Init(const GameLib::MenuParams& initParams) {
     int zapped = level->totalAliens - level->remainAliens;  // aliens zapped before the loss
     if (level->isLevelBonus) GameAnalytics::LogLevelBonusFailed(level->currentLevelIndex, level->currentLevelStep, zapped);
     else GameAnalytics::LogLevelFailed(level->currentLevelIndex, level->currentLevelStep, zapped);
+    SoundManager::I()->PlayVibrationEffect();
     if (engine::Button* retry = buttonTryAgain.Get()) retry->interactable = true;
     PopIn();
 }
 
 void LosePopup::OnButtonTryAgain() {
+    SoundManager::Play(&SoundManager::click);
     if (engine::Button* retry = buttonTryAgain.Get()) retry->interactable = false;
     CloseThen([] { LevelManger::I()->ReplayLevel(); });
 }
