@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "FrameClock.h"
@@ -23,6 +24,7 @@
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/serial/Resources.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/tools/XrayTestStage.h"
 #include "sdk/AnalyticsSink.h"
 #include "sdk/SdkConfig.h"
@@ -100,8 +102,6 @@ int RunApp(const Options& options) {
     }
 
     XrayTestStage::playDemo = options.demo;
-    if (options.autoplay)
-        engine::Log::Warning("--autoplay: the bot plays once the player's tools exist; this build runs the boot and menus only");
 
     engine::SdlPlatform platform;
     engine::WindowConfig window;
@@ -112,10 +112,15 @@ int RunApp(const Options& options) {
     if (!platform.Open(window)) return 1;
     engine::Device::SetPlatform(&platform);
 
+    std::optional<AutoplayBot> bot;  // outlives the engine that plays its finger
     engine::Engine engine;
     engine.BeginGraphics();
     engine::Screen::SetSize(platform.DrawableSize().x, platform.DrawableSize().y);
     if (!engine::SceneManager::LoadScene(scene)) return 1;
+    if (options.autoplay) {
+        bot.emplace(options.autoplaySteps);
+        engine.SetScriptedInput(&bot->finger());
+    }
 
     // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
     int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? 600 : -1;
@@ -134,13 +139,14 @@ int RunApp(const Options& options) {
     completedSeconds.reserve(size_t(std::max(frames, 0)));
     int frame = 1;
     bool screenshotFailed = false;
-    while (!quit && !screenshotFailed && (frames < 0 || frame <= frames)) {
+    while (!quit && !screenshotFailed && (frames < 0 || frame <= frames) && !(bot && bot->finished())) {
         events.clear();
         engine::PlatformEvent e;
         while (platform.PollEvent(e)) {
             if (e.type == engine::PlatformEventType::Quit) quit = true;
             events.push_back(e);
         }
+        if (bot) bot->Think();
         double realDt = clock.Tick(fixedDt > 0 ? -1 : engine::Application::targetFrameRate());
         auto workStart = std::chrono::steady_clock::now();
         engine.Step(fixedDt > 0 ? fixedDt : realDt, events);
@@ -172,5 +178,12 @@ int RunApp(const Options& options) {
     engine::Device::SetPlatform(nullptr);
     sdk::AnalyticsSink::Close();
     engine::PlayerPrefs::Save();
+    if (bot) {
+        // The last line of the run: what the bot played. A lost step, a zapped human or steps
+        // asked for and not played make the run a failure.
+        bool failed = bot->failed() || (options.autoplaySteps > 0 && !bot->finished());
+        engine::Log::Info("{}", bot->Summary());
+        if (failed) return 1;
+    }
     return screenshotFailed ? 1 : 0;
 }

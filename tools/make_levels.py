@@ -7,8 +7,11 @@
 Each scene holds the level's LevelController, its entry route (PlayerEntryWayPoint), the sun,
 the street the rig rides along (ground and rows of blocky buildings, laid out from the level
 number so every level has its own street) and the crowd at the stop: people in the body
-templates of Resources/Prefabs/Bodies, some of them aliens, picked from the level and step. The catalogue lists, per level, its seven steps and
-seven bonus entries naming the one bonus scene. The street materials are written too.
+templates of Resources/Prefabs/Bodies, some of them aliens, picked from the level and step. The
+first level is placed by hand (LEVEL_ONE) to show the game a feature a step, with its props
+built here from primitives: a door on the route, a king with its lines, a jammer, a passing car,
+a rescue in water with its route. The catalogue lists, per level, its seven steps and seven
+bonus entries naming the one bonus scene. The street and prop materials are written too.
 """
 import json
 import random
@@ -69,8 +72,16 @@ def bonus_scene(level):
 VISIBLE_LAYER = 10
 GROUND = "Materials/LevelGround"
 BUILDINGS = ["Materials/LevelBuilding%d" % i for i in range(6)]
+WALL, DOOR, CAR, GLASS, TYRE, POOL = ("Materials/LevelWall", "Materials/LevelDoor", "Materials/LevelCar",
+                                       "Materials/LevelCarGlass", "Materials/LevelTyre", "Materials/LevelPool")
 STREET_MATERIALS = {
     GROUND: "#6E9A5E",
+    WALL: "#C9C1B3",
+    DOOR: "#8A5A33",
+    CAR: "#D8443C",
+    GLASS: "#34495E",
+    TYRE: "#26262B",
+    POOL: "#4F6E80",
     "Materials/LevelBuilding0": "#E8B87A",
     "Materials/LevelBuilding1": "#D98C7A",
     "Materials/LevelBuilding2": "#A9B7D9",
@@ -80,9 +91,11 @@ STREET_MATERIALS = {
 }
 
 
-def solid(name, mesh, material, position, scale):
-    return {"name": name, "layer": VISIBLE_LAYER,
-            "transform": {"position": position, "scale": scale},
+def solid(name, mesh, material, position, scale, rotation=None):
+    transform = {"position": position, "scale": scale}
+    if rotation:
+        transform["rotation"] = rotation
+    return {"name": name, "layer": VISIBLE_LAYER, "transform": transform,
             "components": [{"type": "MeshFilter", "mesh": mesh},
                            {"type": "MeshRenderer", "materials": [material]}]}
 
@@ -151,8 +164,132 @@ def crowd(level, step):
     return {"name": "Crowd", "children": people}
 
 
+# The first level shows the game's features one step at a time; its people stand where the
+# view at the stop sees them. A person: (body, x, z, is an alien), facing the stop.
+FRONT, BACK = 4.0, 6.0
+LEVEL_ONE = {
+    # the tutorial: one alien among humans
+    1: [("Man2", -1.4, FRONT, False), ("Woman1", -0.45, FRONT, True), ("LittleBoy", 0.5, FRONT, False),
+        ("Woman3", 1.4, FRONT, False)],
+    # a door on the way in
+    2: [("Man1", -1.5, FRONT, False), ("Woman2", -0.5, FRONT, True), ("Man4", 0.5, FRONT, False),
+        ("Woman4", 1.5, FRONT, True), ("LittleGirl", 0, BACK, False)],
+    # the king, who talks once its aliens are gone
+    3: [("Man3", -1.5, FRONT, True), ("Woman1", -0.5, FRONT, False), ("Man1", 0.5, FRONT, False),
+        ("Woman2", 1.5, FRONT, True), ("King", 0, BACK + 0.5, True)],
+    # a jammer: the scanner stays dark until it is zapped
+    4: [("Woman3", -1.5, FRONT, False), ("Man2", -0.5, FRONT, True), ("LittleBoy", 0.5, FRONT, False),
+        ("Man4", 1.5, FRONT, True), ("Woman4", -1.0, BACK, False)],
+    # a car drives past behind the crowd
+    5: [("Man1", -1.5, FRONT, True), ("Woman2", -0.5, FRONT, False), ("Man3", 0.5, FRONT, True),
+        ("Woman1", 1.5, FRONT, False), ("LittleGirl", 1.0, BACK, True)],
+    # a rescue: someone floats in the water; the rig rides there once the aliens are gone
+    6: [("Woman4", -1.0, FRONT, False), ("Man2", 0, FRONT, True), ("Woman3", 1.0, FRONT, False),
+        ("Man4", 0.5, BACK, True)],
+    # the gun from the start, and the king again
+    7: [("Man1", -1.5, FRONT, True), ("Woman1", -0.5, FRONT, False), ("Man3", 0.5, FRONT, True),
+        ("Woman2", 1.5, FRONT, True), ("King", -0.6, BACK + 0.5, True), ("Man4", 0.8, BACK, False)],
+}
+KING_LINES = {
+    3: ["You found my soldiers, human.", "But the mothership is already on its way!"],
+    7: ["Enough! You zapped my whole army.", "I will be back... with more disguises!"],
+}
+
+
+def placed_crowd(level, step, people):
+    """The people of a step, placed by hand: aliens react to each other, humans flee sideways."""
+    rng = random.Random(level * 100 + step)
+    ids = [CHARACTER_IDS + i for i in range(len(people))]
+    objects = []
+    for i, (body, x, z, enemy) in enumerate(people):
+        side = -1 if x < 0 else 1
+        fields = {"type": "Character", "id": ids[i], "isEnemy": enemy, "startAnimName": rng.choice(IDLES[:5]),
+                  "animOffset": round(rng.random(), 2), "startExpression": rng.choice([0, 1, 3, 4, 5])}
+        if enemy:
+            fields["reactTo"] = [j for j in ids if j != ids[i]]
+        else:
+            fields["escapeRoute"] = [{"position": [round(x + side * 1.5, 2), 0, z + 1]},
+                                     {"position": [side * 9.0, 0, z + 3]}]
+        components = [fields]
+        if body == "King":
+            components.append({"type": "KingTalkScript",
+                               "talkData": {"steps": [{"content": line} for line in KING_LINES[step]]}})
+        name = "King" if body == "King" else f"{'Alien' if enemy else 'Person'} {i + 1}"
+        objects.append({"name": name, "transform": {"position": [x, 0, z], "rotation": [0, 180, 0]},
+                        "components": components, "children": [{"prefab": "Prefabs/Bodies/" + body}]})
+    return {"name": "Crowd", "children": objects}
+
+
+def jammer():
+    return {"prefab": "Prefabs/Tools/Jammer", "name": "Jammer",
+            "transform": {"position": [1.55, 0, 8], "rotation": [0, 190, 0]}}
+
+
+# File ids of the props that route points and cars refer to.
+DOOR_ID, CAR_ROUTE_ID, RESCUE_POINT_ID, RESCUE_ROUTE_ID = 950, 960, 970, 971
+DOOR_Z = -7.0
+HALF_DOORWAY = 0.8
+
+
+def door():
+    """A wall across the street with a door the entry ride opens: it swings away from the rig."""
+    side_width = 5.5 - HALF_DOORWAY
+    wall = [solid(f"Wall {name}", "Cube", WALL, [sign * (HALF_DOORWAY + side_width / 2), 1.6, DOOR_Z],
+                  [side_width, 3.2, 0.3]) for name, sign in (("Left", -1), ("Right", 1))]
+    wall.append(solid("Lintel", "Cube", WALL, [0, 2.8, DOOR_Z], [2 * HALF_DOORWAY, 0.8, 0.3]))
+    leaf = {"name": "Door", "transform": {"position": [-HALF_DOORWAY, 0, DOOR_Z]},
+            "components": [{"type": "Door", "id": DOOR_ID, "triggerEuler": [0, -100, 0], "rotationTime": 0.7}],
+            "children": [solid("Panel", "Cube", DOOR, [HALF_DOORWAY, 1.2, 0], [2 * HALF_DOORWAY - 0.04, 2.4, 0.1]),
+                         solid("Knob", "Sphere", TYRE, [2 * HALF_DOORWAY - 0.2, 1.1, -0.08], [0.1, 0.1, 0.1])]}
+    return {"name": "Doorway", "children": wall + [leaf]}
+
+
+# Through the doorway; the door opens as the rig leaves the middle point.
+DOOR_ROUTE = [{"position": [0, 0, -16], "eulerAngles": [0, 0, 0]},
+              {"position": [0, 0, -11.5], "eulerAngles": [0, 0, 0]},
+              {"position": [0, 0, -3], "eulerAngles": [0, 0, 0], "triggerable": DOOR_ID}]
+
+
+def car():
+    """A car that drives to and fro behind the crowd, pausing on the way; wheels first (they spin)."""
+    route = [{"position": [-6, 0, 9.5], "moveDelay": 0.5}, {"position": [0, 0, 9.5], "moveDelay": 1},
+             {"position": [6, 0, 9.5], "moveDelay": 0.5}]
+    wheels = []
+    for i, (x, z) in enumerate([(-0.65, -0.45), (0.65, -0.45), (-0.65, 0.45), (0.65, 0.45)]):
+        wheels.append({"name": f"Wheel {i + 1}", "transform": {"position": [x, 0.3, z], "rotation": [0, 90, 0]},
+                       "children": [solid("Tyre", "Cylinder", TYRE, [0, 0, 0], [0.6, 0.12, 0.6], [0, 0, 90])]})
+    body = [solid("Body", "Cube", CAR, [0, 0.6, 0], [2.0, 0.5, 0.9]),
+            solid("Cabin", "Cube", GLASS, [-0.1, 1.05, 0], [1.1, 0.45, 0.8])]
+    return {"name": "MovingCar", "transform": {"position": route[0]["position"]},
+            "components": [{"type": "WayPointController", "id": CAR_ROUTE_ID, "waypoints": route},
+                           {"type": "MovingCar", "speed": 4, "repeat": True, "wayPointController": CAR_ROUTE_ID}],
+            "children": wheels + body}
+
+
+def rescue():
+    """Someone floating in water beside the crowd, and the ride that reaches them after the win."""
+    # The point sits in a pit: the water brims over the ground with the person's head above it.
+    point = {"name": "RescuePoint", "transform": {"position": [-2.6, -0.9, 7], "rotation": [0, 90, 0]},
+             "components": [{"type": "RescuePosTrigger", "id": RESCUE_POINT_ID, "characterRotation": 90}]}
+    pool = solid("Pool", "Cylinder", POOL, [-2.6, 0, 7], [3.4, 0.02, 3.4])
+    route = [{"position": [-1.0, 0, 0], "eulerAngles": [0, -30, 0]},
+             {"position": [-1.6, 0, 3.4], "eulerAngles": [0, -20, 0], "triggerable": RESCUE_POINT_ID}]
+    ride = {"name": "RescueRoute",
+            "components": [{"type": "WayPointController", "id": RESCUE_ROUTE_ID, "waypoints": route},
+                           {"type": "RescueWayPoint", "wayPointController": RESCUE_ROUTE_ID}]}
+    return [pool, point, ride]
+
+
+def level_one_props(step):
+    """What stands in a step of the first level besides the street and the crowd."""
+    return {2: [door()], 4: [jammer()], 5: [car()], 6: rescue()}.get(step, [])
+
+
 def scene(level, route, action, step):
     waypoints = [{"position": [x, y, z], "eulerAngles": [0, yaw, 0]} for x, y, z, yaw in ROUTES[route]]
+    people = LEVEL_ONE.get(step) if level == 1 else None
+    if people and step == 2:
+        waypoints = DOOR_ROUTE
     return {
         "objects": [
             {"name": "LevelController", "components": [{"type": "LevelController", "isActionLevel": action}]},
@@ -161,19 +298,24 @@ def scene(level, route, action, step):
                 "components": [{"type": "PlayerEntryWayPoint", "waypoints": waypoints,
                                 "leftYRotation": 80, "rightYRotation": 80}],
             },
-        ] + street(level) + [crowd(level, step)]
+        ] + street(level) + (level_one_props(step) if people else [])
+        + [placed_crowd(level, step, people) if people else crowd(level, step)]
     }
 
 
 def catalogue(levels):
+    """The third and the seventh step of a level are its boss steps; level n's icon is the picture
+    tools/make_ui_art.py draws for it."""
     items = []
     for level, _, _, _ in levels:
         items.append({
             "levelId": level,
             "levelBonus": [{"sceneName": bonus_scene(level)} for _ in range(STEPS)],
-            "steps": [{"sceneName": step_scene(level, step), "isBossLevel": False} for step in range(1, STEPS + 1)],
+            "steps": [{"sceneName": step_scene(level, step), "isBossLevel": step in (3, 7)}
+                      for step in range(1, STEPS + 1)],
         })
-    return {"type": "LevelList", "levels": items, "levelIcons": []}
+    icons = [f"UI/Sprites/LevelIcon{level}" for level, _, _, _ in levels]
+    return {"type": "LevelList", "levels": items, "levelIcons": icons}
 
 
 NUMBER_ARRAY = re.compile(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]")

@@ -25,6 +25,8 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/ILevelPlayer.h"
 #include "game/core/LevelManger.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/KingTalkScript.h"
 
 REGISTER_COMPONENT(Character);
 
@@ -95,7 +97,12 @@ void Character::OnDisable() {
     StopAllCoroutines();
 }
 
-std::any Character::KingTalkData() const { return {}; }
+// The lines of the KingTalkScript beside this character; nothing when it has none.
+std::any Character::KingTalkData() const {
+    const KingTalkScript* script = GetComponent<KingTalkScript>();
+    if (!script) return {};
+    return script->talkData;
+}
 
 void Character::Init() {
     if (altAnimName.empty()) altAnimName = startAnimName;
@@ -231,6 +238,7 @@ engine::Routine Character::CRDie() {
     for (const engine::Ref<ScriptedAction>& step : scriptedActions)
         if (ScriptedAction* s = step.Get()) s->StopAllCoroutines();
     OnDead.Invoke();
+    SoundManager::Play(&SoundManager::killCharacter);
     if (engine::TweenManager* tweens = engine::TweenManager::Current()) tweens->Kill(transform());
 
     bool wasEnemy = isEnemy;

@@ -73,11 +73,11 @@ public:
     bool IsKing() const override { return isKing; }
     void Init() override;
     void SetNormalMode() override;
+    void SetScanMode() override;
     void SetAnim(const std::string& anim) override;
     void LookAtPlayer() override;
     std::any KingTalkData() const override;
 
-    void SetScanMode();
     void StartStopTalking(bool talk);
 
     // The death; started on the zapped Zappable. Reports the death in its first step.

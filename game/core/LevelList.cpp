@@ -13,14 +13,16 @@ constexpr int DEFAULT_STEPS = 7;
 
 void LevelList::Init() {
     levels.clear();
+    levelIcons.clear();
     for (int i = 1; i <= DEFAULT_LEVELS; ++i) {
         LevelListItem item;
         item.levelId = i;
         for (int j = 1; j <= DEFAULT_STEPS; ++j) {
-            item.steps.push_back(LevelStepInfo{fmt::format("Level {0}.{1}", i, j)});
+            item.steps.push_back(LevelStepInfo{fmt::format("Level {0}.{1}", i, j), j == 3 || j == 7});
             item.levelBonus.push_back(LevelBonus{fmt::format("Level {0}-{1}", i, i)});
         }
         levels.push_back(std::move(item));
+        levelIcons.push_back(fmt::format("UI/Sprites/LevelIcon{}", i));
     }
 }
 

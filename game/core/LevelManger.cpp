@@ -20,6 +20,7 @@
 #include "game/core/ILevelCharacter.h"
 #include "game/core/ILevelPlayer.h"
 #include "game/core/ILevelTracking.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/UIDefine.h"
 
@@ -274,6 +275,7 @@ void LevelManger::KillHuman() {
 
 engine::Routine LevelManger::CRLose() {
     co_await engine::RealSeconds{END_DELAY};
+    SoundManager::Play(&SoundManager::gameover);
     UIManager::Push(UIDefine::LosePopup);
     UIManager::I()->RefreshBanner();
 }
@@ -288,6 +290,7 @@ engine::Routine LevelManger::CRWin() {
         if (ILevelPlayer* rig = player()) co_await rig->CRMoveRescue();
     if (levelBonus) winLevelBonus = true;
     if (GameLib::BlockUI* blocker = GameLib::BlockUI::I()) blocker->Hide();
+    SoundManager::Play(&SoundManager::win);
     UIManager::Push(UIDefine::WinPopup);
     UIManager::I()->RefreshBanner();
     co_await engine::NextFrame{};

@@ -68,6 +68,7 @@ void XrayTestStage::Ready() {
 
     GameLib::UIManager::Pop("HomeMenu");
     LevelManger::I()->ReadyToPlay();
+    rig->ShowTools();
     for (ILevelCharacter* character : LiveLevelCharacters()) character->SetScanMode();
     if (playDemo) StartCoroutine(CRDemo());
 }

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include <glm/common.hpp>
+#include <nlohmann/json.hpp>
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/gl/Image.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +43,33 @@ protected:
         return text.str();
     }
 
+    // The last frame of the same run on desktop GL and on OpenGL ES, each run clean; `args` end
+    // in "--screenshot '" (the file name and its closing quote are added).
+    void ShootOnBothProfiles(const std::string& args, engine::gl::Image& gl, engine::gl::Image& es) {
+        ASSERT_EQ(Run(args + (dir / "gl.png").string() + "'"), 0) << Output();
+        ASSERT_EQ(Run("--gles " + args + (dir / "es.png").string() + "'"), 0) << Output();
+        EXPECT_NE(Output().find("OpenGL ES 3"), std::string::npos) << Output();
+        EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+        gl = engine::gl::LoadImageFile((dir / "gl.png").string());
+        es = engine::gl::LoadImageFile((dir / "es.png").string());
+        ASSERT_FALSE(gl.IsEmpty());
+        ASSERT_EQ(gl.width, es.width);
+        ASSERT_EQ(gl.height, es.height);
+    }
+
     fs::path dir;
 };
+
+// Pixels of two pictures of one size whose colour differs by more than a rounding at an edge.
+int DifferingPixels(const engine::gl::Image& a, const engine::gl::Image& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            glm::ivec4 d = glm::abs(glm::ivec4(a.Pixel(x, y)) - glm::ivec4(b.Pixel(x, y)));
+            differing += std::max({d.x, d.y, d.z}) > 8;
+        }
+    return differing;
+}
 
 // Fraction of pixels brighter than `level` in all channels inside a box (fractions of the image).
 double BrightShare(const engine::gl::Image& image, float x0, float y0, float x1, float y1, int level) {
@@ -88,28 +116,42 @@ TEST_F(Program, ShowcaseRendersEveryFeature) {
 // The phones' API draws the picture desktop GL draws: every shader compiles there, and the
 // two rasterise alike but for rounding at edges.
 TEST_F(Program, ShowcaseOnOpenGlEsMatchesDesktopGl) {
-    std::string common = "--scene Showcase --frames 120 --seed 7 --screenshot '";
-    ASSERT_EQ(Run(common + (dir / "gl.png").string() + "'"), 0) << Output();
-    ASSERT_EQ(Run("--gles " + common + (dir / "es.png").string() + "'"), 0) << Output();
-    EXPECT_NE(Output().find("OpenGL ES 3"), std::string::npos) << Output();
-    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
-    engine::gl::Image gl = engine::gl::LoadImageFile((dir / "gl.png").string());
-    engine::gl::Image es = engine::gl::LoadImageFile((dir / "es.png").string());
-    ASSERT_FALSE(gl.IsEmpty());
-    ASSERT_EQ(gl.width, es.width);
-    ASSERT_EQ(gl.height, es.height);
-    int differing = 0;
-    for (int y = 0; y < gl.height; ++y)
-        for (int x = 0; x < gl.width; ++x) {
-            glm::ivec4 d = glm::abs(glm::ivec4(gl.Pixel(x, y)) - glm::ivec4(es.Pixel(x, y)));
-            differing += std::max({d.x, d.y, d.z}) > 8;
+    engine::gl::Image gl, es;
+    ShootOnBothProfiles("--scene Showcase --frames 120 --seed 7 --screenshot '", gl, es);
+    if (HasFatalFailure()) return;
+    int differing = DifferingPixels(gl, es);
+    EXPECT_LT(double(differing) / (gl.width * gl.height), 0.005) << differing << " pixels differ";
+}
+
+// A level with its crowd, as a player scans it: the merged crowd, the x-ray picture through the
+// lens and the level's still geometry look on the phones' API as on desktop GL.
+TEST_F(Program, XrayLevelWithItsCrowdOnOpenGlEsMatchesDesktopGl) {
+    engine::gl::Image gl, es;
+    ShootOnBothProfiles("--level 'Xray Test' --demo --frames 563 --seed 7 --screenshot '", gl, es);
+    if (HasFatalFailure()) return;
+    // The crowd and the scanner fill the middle with many colours: not an empty frame.
+    std::set<uint32_t> colours;
+    for (int y = gl.height * 2 / 5; y < gl.height * 3 / 5; ++y)
+        for (int x = gl.width / 5; x < gl.width * 4 / 5; ++x) {
+            auto p = gl.Pixel(x, y);
+            colours.insert(uint32_t(p.x) << 16 | uint32_t(p.y) << 8 | p.z);
         }
+    EXPECT_GT(colours.size(), 50u);
+    int differing = DifferingPixels(gl, es);
     EXPECT_LT(double(differing) / (gl.width * gl.height), 0.005) << differing << " pixels differ";
 }
 
 // Frames do not pile up in the driver: a long run holds the memory of a short one (both past
 // the start-up cover, so the same menus are open).
 TEST_F(Program, ResidentMemoryStaysFlatOverALongHeadlessRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' quarantine and shadow memory grow with the run: resident size says nothing.
+    GTEST_SKIP() << "resident memory is not the program's own under a sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "resident memory is not the program's own under a sanitizer";
+#endif
+#endif
     auto peakOfChildren = [] {
         rusage usage{};
         getrusage(RUSAGE_CHILDREN, &usage);
@@ -165,4 +207,36 @@ TEST_F(Program, ALogFileThatCannotBeOpenedIsAWarningOnTheConsole) {
     fs::create_directory(dir / "xenoscan.log");
     ASSERT_EQ(Run("--frames 2"), 0) << Output();
     EXPECT_NE(Output().find("[warning] cannot open the log file"), std::string::npos) << Output();
+}
+
+// The bot plays from a fresh save: the seven steps of the first level and the bonus level
+// offered after the third, each won, and the record moves on to the second level.
+TEST_F(Program, AutoplayWinsTheFirstLevelAndItsBonusLevel) {
+    ASSERT_EQ(Run("--autoplay --autoplay-steps 8 --frames 20000 --fixed-dt 0.05 --size 270x480"), 0) << Output();
+    std::string out = Output();
+    EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+    const char* order[] = {"Level 1.1", "Level 1.2", "Level 1.3", "Level 1-1", "Level 1.4", "Level 1.5", "Level 1.6",
+                           "Level 1.7"};
+    size_t at = 0;
+    for (int i = 0; i < 8; ++i) {
+        std::string line = "autoplay: step " + std::to_string(i + 1) + " '" + order[i] + "' won";
+        at = out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << out;
+    }
+    EXPECT_NE(out.find("the bonus level is offered"), std::string::npos);
+    std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    EXPECT_NE(last.find("autoplay: played 8 steps, won 8"), std::string::npos) << last;
+
+    ASSERT_TRUE(engine::PlayerPrefs::Open((dir / "prefs.db").string()));
+    nlohmann::json saved = nlohmann::json::parse(engine::PlayerPrefs::GetString("GameData"), nullptr, false);
+    engine::PlayerPrefs::Close();
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("currentLevel", -1), 1);
+    EXPECT_EQ(saved.value("currentStep", -1), 0);
+}
+
+// Steps asked for and not played make the run a failure, said on its last line.
+TEST_F(Program, AutoplayCutShortOfItsStepsFails) {
+    EXPECT_EQ(Run("--autoplay --autoplay-steps 1 --frames 30"), 1) << Output();
+    EXPECT_NE(Output().find("autoplay: played 0 steps, won 0"), std::string::npos) << Output();
 }

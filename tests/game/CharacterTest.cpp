@@ -10,6 +10,8 @@
 #include "engine/render/Material.h"
 #include "game/characters/SAShootPlayer.h"
 #include "game/characters/ScriptedAction.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/KingTalkScript.h"
 
 using namespace gametest;
 using GameLib::TransformHelper;
@@ -226,6 +228,23 @@ TEST_F(CharacterTest, KingKneelsAndStaysForTheWin) {
     EXPECT_TRUE(king->gameObject()->activeSelf());
 }
 
+TEST_F(CharacterTest, KingTalkDataIsTheLinesAuthoredBesideTheKing) {
+    Character* plain = Place("Guard", "Man1");
+    EXPECT_FALSE(plain->KingTalkData().has_value());
+
+    engine::GameObject* king = engine::ObjectIO::ReadObject(engine::Json::parse(R"({"name": "King", "components": [
+        {"type": "Character", "isKing": true},
+        {"type": "KingTalkScript", "talkData": {"steps": [{"content": "You found me."}, {"content": "Not for long!"}]}}]})"),
+                                                            "king.json", {});
+    ASSERT_NE(king, nullptr);
+    std::any lines = king->GetComponent<Character>()->KingTalkData();
+    const TalkData* talk = std::any_cast<TalkData>(&lines);
+    ASSERT_NE(talk, nullptr);
+    ASSERT_EQ(talk->steps.size(), 2u);
+    EXPECT_EQ(talk->steps[0].content, "You found me.");
+    EXPECT_EQ(talk->steps[1].content, "Not for long!");
+}
+
 TEST_F(CharacterTest, ShipsAndSpaceCharactersBurstAtTheirCentreRightAfterTheFlicker) {
     for (bool ship : {true, false}) {
         SCOPED_TRACE(ship ? "ship" : "in space");
@@ -265,6 +284,23 @@ TEST_F(CharacterTest, CharacterWithoutBodiesIsSkippedSafely) {
     Zap(c);
     Seconds(5);
     EXPECT_FALSE(object->activeSelf());
+}
+
+TEST_F(CharacterTest, EveryDeathPlaysTheKillSound) {
+    auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    sound->killCharacter = AudioClipInfo{engine::AssetRef<engine::AudioClip>("Audio/KillCharacter"), 0.9f};
+    Character* alien = Place("Alien", "Man1", {0, 0, 0});
+    Character* human = Place("Human", "Man2", {2, 0, 0});
+    alien->isEnemy = true;
+    HookUp({alien, human});
+    Zap(alien);
+    Zap(human);
+    const auto& pool = sound->audioSources();
+    ASSERT_EQ(pool.size(), 2u) << "the two deaths overlap";
+    for (const auto& source : pool) {
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_EQ(source->clip, "Audio/KillCharacter");
+    }
 }
 
 TEST_F(CharacterTest, AnimClipLengthFallsBackToHalfASecond) {

@@ -176,6 +176,7 @@ TEST_F(Catalogues, ShippedLevelListIsTheDefaultCatalogue) {
     shipped->Serialize(wa);
     expected.Serialize(wb);
     EXPECT_EQ(a["levels"], b["levels"]);
+    EXPECT_EQ(a["levelIcons"], b["levelIcons"]);
 }
 
 TEST_F(Catalogues, LevelCounterWrapsAroundTheCatalogue) {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared setup of the game's tests: a fresh engine on the test clock with a scripted finger,
-// the game's own resources, a temporary preference database, and the statics of the level
+// the game's own resources, a temporary preference database, the audio device held closed (so
+// every sound is timed on the test clock and nothing is heard), and the statics of the level
 // flow and the menu stack put back to their start values.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 
 #include "GameLib/UIManager.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -42,6 +44,7 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "xenoscan-game-XXXXXX").string();
         if (mkdtemp(pattern.data())) _prefsDir = pattern;
         engine::PlayerPrefs::Open(_prefsDir + "/prefs.db");
+        engine::AudioDevice::Instance().ForceClosed(true);
         engine.SetScriptedInput(&input);
         engine::AppLifecycle::Reset();
         engine::Screen::Reset();
@@ -57,6 +60,7 @@ protected:
         GameLib::UIManager::EventOnMenuPopped.Clear();
     }
     ~GameTest() override {
+        engine::AudioDevice::Instance().ForceClosed(false);
         engine::PlayerPrefs::Close();
         std::error_code ec;
         if (!_prefsDir.empty()) std::filesystem::remove_all(_prefsDir, ec);

@@ -63,25 +63,6 @@ protected:
         rigObject->transform()->SetEulerAngles({0, yaw, 0});
     }
 
-    // A person standing at `position`: one shell with a collider and a zappable on it.
-    Character* AddCharacter(bool enemy, Vector3 position) {
-        GameObject* person = GameObject::Create(enemy ? "Alien" : "Human");
-        person->transform()->SetPosition(position);
-        GameObject* shell = GameObject::Create("Shell", person->transform());
-        auto* body = shell->AddComponent<CharacterBody>();
-        body->useFace = false;
-        auto* box = shell->AddComponent<BoxCollider>();
-        box->center = {0, 1, 0};
-        box->size = {0.8f, 2, 0.8f};
-        body->zappables.emplace_back(shell->AddComponent<Zappable>());
-        auto* character = person->AddComponent<Character>();
-        character->isEnemy = enemy;
-        character->Init();
-        character->SetNormalMode();
-        LevelController::characters.emplace_back(character);
-        if (enemy) manager->totalAliens = ++manager->remainAliens;
-        return character;
-    }
 
     Vector2 OnScreen(Vector3 world, Camera* camera = nullptr) const {
         Vector3 p = (camera ? camera : rig->worldCamera.Get())->WorldToScreenPoint(world);

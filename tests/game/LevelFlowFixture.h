@@ -1,5 +1,5 @@
 #pragma once
-// The game booted from its main scene with a stand-in player rig, and helpers to play steps.
+// The game booted from its main scene with a stand-in player rig in place of the real one, and helpers to play steps.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelController.h"
+#include "game/core/PlayerController.h"
 
 namespace gametest {
 
@@ -35,14 +36,19 @@ protected:
         engine::PlayerPrefs::SetString("GameData", engine::ToJson(data));
     }
 
-    // Opens the main scene with the rig and runs until the saved step is hooked up.
-    void Boot() {
+    // Opens the main scene with the rig and runs until the saved step is hooked up. The rig is
+    // a stand-in unless `ownRig`: then the rig rides and arms its own tools.
+    void Boot(bool ownRig = false) {
         ASSERT_NE(engine::SceneManager::LoadScene("MainScene"), nullptr);
         engine::GameObject* rigObject = engine::World::Current().Find("PlayerController");
         ASSERT_NE(rigObject, nullptr);
-        rig = rigObject->AddComponent<FakeRig>();
-        for (const char* name : {"Scanner", "RayGun", "ChangeTool"})
-            rig->tools.push_back(engine::GameObject::Create(name, rigObject->transform())->transform());
+        if (!ownRig) {
+            // The stand-in replaces the rig's own rides (the level flow takes the first rig it finds).
+            if (auto* own = rigObject->GetComponent<PlayerController>()) engine::Destroy(own);
+            rig = rigObject->AddComponent<FakeRig>();
+            for (const char* name : {"Scanner", "RayGun", "ChangeTool"})
+                rig->tools.push_back(engine::GameObject::Create(name, rigObject->transform())->transform());
+        }
         ASSERT_TRUE(WaitForLevel());
         manager = LevelManger::I();
     }

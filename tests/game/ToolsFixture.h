@@ -6,8 +6,12 @@
 #include "GameFixture.h"
 #include "GameLib/TransformHelper.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/serial/ObjectIO.h"
 #include "engine/serial/Resources.h"
+#include "game/characters/Character.h"
+#include "game/characters/CharacterBody.h"
+#include "game/characters/Zappable.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelManger.h"
 #include "game/core/PlayerController.h"
@@ -31,6 +35,26 @@ protected:
     ~ToolsTest() override {
         LevelController::jammers.clear();
         LevelController::characters.clear();
+    }
+
+    // A person standing at `position`: one shell with a collider and a zappable on it.
+    Character* AddCharacter(bool enemy, engine::Vector3 position) {
+        engine::GameObject* person = engine::GameObject::Create(enemy ? "Alien" : "Human");
+        person->transform()->SetPosition(position);
+        engine::GameObject* shell = engine::GameObject::Create("Shell", person->transform());
+        auto* body = shell->AddComponent<CharacterBody>();
+        body->useFace = false;
+        auto* box = shell->AddComponent<engine::BoxCollider>();
+        box->center = {0, 1, 0};
+        box->size = {0.8f, 2, 0.8f};
+        body->zappables.emplace_back(shell->AddComponent<Zappable>());
+        auto* character = person->AddComponent<Character>();
+        character->isEnemy = enemy;
+        character->Init();
+        character->SetNormalMode();
+        LevelController::characters.emplace_back(character);
+        if (enemy) manager->totalAliens = ++manager->remainAliens;
+        return character;
     }
 
     RayGun* gun() const { return rig->rayGun.Get(); }
