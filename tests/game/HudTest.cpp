@@ -43,12 +43,7 @@ constexpr int WIDTH = 540, HEIGHT = 960;  // half the 1080 x 1920 layout: a canv
 class HudTest : public ToolsTest {
 protected:
     HudTest() {
-        Screen::SetSize(WIDTH, HEIGHT);
-        Renderer::SetScreenSize({WIDTH, HEIGHT});
-        EventSystem::Reset();
-        InputController::isForce = false;
-        TutorialSteps::stepIndex = TutorialSteps::NONE;
-        TutorialSteps::isShow = false;
+        UseFreshScreen(WIDTH, HEIGHT);
         GameObject* canvas = CreateUiObject("UICanvas")->gameObject();
         canvas->AddComponent<CanvasScaler>();
         canvas->AddComponent<Canvas>()->UpdateLayout();

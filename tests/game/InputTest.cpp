@@ -35,12 +35,7 @@ constexpr int WIDTH = 540, HEIGHT = 960;
 class InputTest : public ToolsTest {
 protected:
     InputTest() {
-        Screen::SetSize(WIDTH, HEIGHT);
-        Renderer::SetScreenSize({WIDTH, HEIGHT});
-        EventSystem::Reset();
-        InputController::isForce = false;
-        TutorialSteps::stepIndex = TutorialSteps::NONE;
-        TutorialSteps::isShow = false;
+        UseFreshScreen(WIDTH, HEIGHT);
         controller = rigObject->GetComponent<InputController>();
         route = GameObject::Create("Route")->AddComponent<PlayerEntryWayPoint>();
         SetRoute(0, 80, 80);

@@ -6,9 +6,12 @@
 #include "GameFixture.h"
 #include "GameLib/TransformHelper.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
 #include "engine/serial/ObjectIO.h"
 #include "engine/serial/Resources.h"
+#include "engine/ui/EventSystem.h"
 #include "game/characters/Character.h"
 #include "game/characters/CharacterBody.h"
 #include "game/characters/Zappable.h"
@@ -16,8 +19,10 @@
 #include "game/core/LevelManger.h"
 #include "game/core/PlayerController.h"
 #include "game/tools/ChangeTool.h"
+#include "game/tools/InputController.h"
 #include "game/tools/RayGun.h"
 #include "game/tools/Scanner.h"
+#include "game/tools/TutorialSteps.h"
 
 namespace gametest {
 
@@ -55,6 +60,17 @@ protected:
         LevelController::characters.emplace_back(character);
         if (enemy) manager->totalAliens = ++manager->remainAliens;
         return character;
+    }
+
+    // A screen of w x h pixels with no touch, no forced input and no tutorial step: the state
+    // the input reads at the first frame of play.
+    static void UseFreshScreen(int width, int height) {
+        engine::Screen::SetSize(width, height);
+        engine::Renderer::SetScreenSize({width, height});
+        engine::EventSystem::Reset();
+        InputController::isForce = false;
+        TutorialSteps::stepIndex = TutorialSteps::NONE;
+        TutorialSteps::isShow = false;
     }
 
     RayGun* gun() const { return rig->rayGun.Get(); }
