@@ -28,6 +28,9 @@
 #include "game/tools/XrayTestStage.h"
 #include "sdk/AnalyticsSink.h"
 #include "sdk/SdkConfig.h"
+#if XENOSCAN_DEVTOOLS
+#include "devtools/DevTools.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -121,6 +124,17 @@ int RunApp(const Options& options) {
         bot.emplace(options.autoplaySteps);
         engine.SetScriptedInput(&bot->finger());
     }
+    // The developer panels, drawn over each frame after the game's UI (left out of release builds).
+#if XENOSCAN_DEVTOOLS
+    std::optional<devtools::DevTools> devTools;
+    devTools.emplace(platform, options.devPanel, bot ? &*bot : nullptr);
+    auto drawDevTools = [&devTools] { devTools->Draw(); };
+    auto closeDevTools = [&devTools] { devTools.reset(); };
+#else
+    if (options.devPanel) engine::Log::Warning("--dev-panel: this build has no developer panels");
+    auto drawDevTools = [] {};
+    auto closeDevTools = [] {};
+#endif
 
     // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
     int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? 600 : -1;
@@ -154,6 +168,7 @@ int RunApp(const Options& options) {
         glm::ivec2 size = platform.DrawableSize();
         double waited = pacer.WaitForFrameSlot();
         engine.Render(size);
+        drawDevTools();
         double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
         completedSeconds.push_back(elapsed);
         workSeconds.push_back(elapsed - waited);
@@ -169,11 +184,13 @@ int RunApp(const Options& options) {
         }
         platform.SwapBuffers();
         pacer.EndFrame();
+        engine::gl::FrameStats::Current().workTime = workSeconds.back();
         engine::gl::FrameStats::EndFrame(completedSeconds.back());
         ++frame;
     }
     LogFrameStatistics(completedSeconds, workSeconds);
     pacer.Drain();
+    closeDevTools();
     engine.EndGraphics();
     engine::Device::SetPlatform(nullptr);
     sdk::AnalyticsSink::Close();

@@ -17,6 +17,7 @@ struct Options {
     std::string scene;
     bool autoplay = false;
     bool demo = false;
+    bool devPanel = false;    // the developer panels open from the start
     int autoplaySteps = -1;
     std::optional<unsigned long long> seed;
 };
