@@ -16,6 +16,8 @@
 #include "game/core/LevelList.h"
 #include "game/core/LevelManger.h"
 #include "game/core/PlayerController.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/ui/CoinHolder.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/UIDefine.h"
 
@@ -107,6 +109,21 @@ void Cheats::LoseNow() {
 }
 
 void Cheats::SetTimeScale(float scale) { engine::Time::SetTimeScale(scale); }
+
+void Cheats::AddCoins(int coins) {
+    if (CoinHolder* shown = engine::FindObjectOfType<CoinHolder>()) {
+        shown->StartCoroutine(shown->IncreaseCoin(coins, {}));
+    } else {
+        // No coin label open: a holder of its own stores and counts, then goes.
+        engine::GameObject* object = engine::GameObject::Create("DevCoins");
+        auto* holder = object->AddComponent<CoinHolder>();
+        engine::Ref<engine::GameObject> done = object;
+        holder->StartCoroutine(holder->IncreaseCoin(coins, [done] {
+            if (engine::GameObject* o = done.Get()) engine::Destroy(o);
+        }));
+    }
+    engine::PlayerPrefs::Save();
+}
 
 void Cheats::SetUiHidden(bool hidden) {
     _uiHidden = hidden;

@@ -25,6 +25,8 @@ public:
     // As a zapped human: the lose popup follows.
     static void LoseNow();
     static void SetTimeScale(float scale);
+    // Through the coin holder: stored at once, counted on the coin label when one is showing.
+    static void AddCoins(int coins);
 
     // Every canvas of the menu stack off, or back on (those this turned off). While hidden,
     // KeepUiHidden (once a frame) turns off canvases that menus opened since have brought.

@@ -16,6 +16,7 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelManger.h"
+#include "game/ui/CoinHolder.h"
 
 namespace devtools {
 namespace {
@@ -55,6 +56,8 @@ DevTools::DevTools(engine::SdlPlatform& platform, bool open, const AutoplayBot* 
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 4;
+    // Plain lines: the overlay's two 240-point graphs cost a third as much to build.
+    ImGui::GetStyle().AntiAliasedLines = false;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _gles = version && std::strncmp(version, "OpenGL ES", 9) == 0;
     ImGui_ImplSDL2_InitForOpenGL(platform.window(), platform.glContext());
@@ -75,7 +78,10 @@ DevTools::~DevTools() {
 
 bool DevTools::TakeEvent(const SDL_Event& event) {
     if (IsToggleKey(event)) {
-        if (event.type == SDL_KEYDOWN && !event.key.repeat) _open = !_open;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            _open = !_open || _overlayOnly;
+            _overlayOnly = false;
+        }
         if (!_open) _pressTaken = false;
         return true;
     }
@@ -160,8 +166,10 @@ void DevTools::Draw() {
     ImGui::NewFrame();
 
     _panelRects.clear();
-    DrawCheatPanel();
-    DrawLoaderPanel();
+    if (!_overlayOnly) {
+        DrawCheatPanel();
+        DrawLoaderPanel();
+    }
     _overlay.Draw();
 
     ImGui::Render();
@@ -200,11 +208,15 @@ void DevTools::DrawCheatPanel() {
     if (button("Win now")) Post(&Cheats::WinNow);
     ImGui::SameLine();
     if (button("Lose now")) Post(&Cheats::LoseNow);
+    if (button("Coins +1000")) Post([] { Cheats::AddCoins(1000); });
+    ImGui::SameLine();
+    ImGui::Text("%d coins", CoinHolder::Balance());
 
     bool hidden = _cheats.uiHidden();
     if (ImGui::Checkbox("Hide UI", &hidden)) _cheats.SetUiHidden(hidden);
-    ImGui::SameLine();
-    ImGui::Button("Reveal aliens (hold)");
+    ImGui::SameLine(half + ImGui::GetStyle().ItemSpacing.x + ImGui::GetStyle().WindowPadding.x);
+    ImGui::Checkbox("Overlay only", &_overlayOnly);
+    ImGui::Button("Reveal aliens (hold)", ImVec2(-1, 0));
     bool held = ImGui::IsItemActive();
     if (held != _cheats.aliensRevealed()) _cheats.SetAliensRevealed(held);
 
@@ -220,7 +232,9 @@ void DevTools::DrawCheatPanel() {
 }
 
 void DevTools::DrawLoaderPanel() {
-    ImGui::SetNextWindowPos(ImVec2(6, 236), ImGuiCond_FirstUseEver);
+    // Kept under the cheat panel, however tall that is (or collapsed).
+    const Rect& cheats = _panelRects.front();
+    ImGui::SetNextWindowPos(ImVec2(cheats.x, cheats.y + cheats.h + 6), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH, 0), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.85f);
     bool expanded = ImGui::Begin("Test levels", nullptr, ImGuiWindowFlags_NoSavedSettings);

@@ -32,6 +32,9 @@ public:
 
     bool open() const { return _open; }
     void SetOpen(bool open) { _open = open; }
+    // Only the frame overlay while open: the cheat panel and the loader put away (the panel's
+    // "Overlay only" box; the toggle key brings them back).
+    void SetOverlayOnly(bool overlayOnly) { _overlayOnly = overlayOnly; }
     // The panels over the frame just rendered into the default framebuffer (nothing when closed).
     void Draw();
     // True when the event is the panels' and must not reach the game.
@@ -54,6 +57,7 @@ private:
     ImGuiContext* _context = nullptr;
     bool _gles = false;
     bool _open;
+    bool _overlayOnly = false;
     bool _pressTaken = false;  // the left button went down on a panel and is still held
     bool _leftDown = false, _leftPressed = false;
     float _mouseX = -1e30f, _mouseY = -1e30f;
