@@ -24,10 +24,14 @@
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/serial/Resources.h"
+#include "game/ads/RewardedAdsStandIn.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/tools/XrayTestStage.h"
 #include "sdk/AnalyticsSink.h"
 #include "sdk/SdkConfig.h"
+#if XENOSCAN_DEVTOOLS
+#include "devtools/DevTools.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -102,6 +106,7 @@ int RunApp(const Options& options) {
     }
 
     XrayTestStage::playDemo = options.demo;
+    RewardedAdsStandIn::ParseMode(options.rewardedAds, RewardedAds::StandIn().mode);
 
     engine::SdlPlatform platform;
     engine::WindowConfig window;
@@ -121,6 +126,17 @@ int RunApp(const Options& options) {
         bot.emplace(options.autoplaySteps);
         engine.SetScriptedInput(&bot->finger());
     }
+    // The developer panels, drawn over each frame after the game's UI (left out of release builds).
+#if XENOSCAN_DEVTOOLS
+    std::optional<devtools::DevTools> devTools;
+    devTools.emplace(platform, options.devPanel, bot ? &*bot : nullptr);
+    auto drawDevTools = [&devTools] { devTools->Draw(); };
+    auto closeDevTools = [&devTools] { devTools.reset(); };
+#else
+    if (options.devPanel) engine::Log::Warning("--dev-panel: this build has no developer panels");
+    auto drawDevTools = [] {};
+    auto closeDevTools = [] {};
+#endif
 
     // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
     int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? 600 : -1;
@@ -154,6 +170,7 @@ int RunApp(const Options& options) {
         glm::ivec2 size = platform.DrawableSize();
         double waited = pacer.WaitForFrameSlot();
         engine.Render(size);
+        drawDevTools();
         double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
         completedSeconds.push_back(elapsed);
         workSeconds.push_back(elapsed - waited);
@@ -169,11 +186,13 @@ int RunApp(const Options& options) {
         }
         platform.SwapBuffers();
         pacer.EndFrame();
+        engine::gl::FrameStats::Current().workTime = workSeconds.back();
         engine::gl::FrameStats::EndFrame(completedSeconds.back());
         ++frame;
     }
     LogFrameStatistics(completedSeconds, workSeconds);
     pacer.Drain();
+    closeDevTools();
     engine.EndGraphics();
     engine::Device::SetPlatform(nullptr);
     sdk::AnalyticsSink::Close();

@@ -17,7 +17,9 @@ struct Options {
     std::string scene;
     bool autoplay = false;
     bool demo = false;
+    bool devPanel = false;    // the developer panels open from the start
     int autoplaySteps = -1;
+    std::string rewardedAds = "grant";  // what the stand-in rewarded ad does: grant, skip, none
     std::optional<unsigned long long> seed;
 };
 

@@ -12,9 +12,16 @@ std::unordered_map<std::type_index, std::string>& TypeNames() {
     static std::unordered_map<std::type_index, std::string> names;
     return names;
 }
+// Components are made and destroyed on the main thread only.
+size_t liveComponents = 0;
 }  // namespace
 
+Component::Component() { ++liveComponents; }
+
+size_t Component::LiveCount() { return liveComponents; }
+
 Component::~Component() {
+    --liveComponents;
     if (World::HasCurrent()) {
         World& world = World::Current();
         world.RemoveFromLists(this);

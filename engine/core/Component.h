@@ -17,7 +17,10 @@ class Transform;
 
 class Component : public Object {
 public:
+    Component();
     ~Component() override;
+    // Number of live components (statistics).
+    static size_t LiveCount();
 
     GameObject* gameObject() const { return _gameObject; }
     Transform* transform() const;

@@ -187,6 +187,7 @@ bool SdlPlatform::PollEvent(PlatformEvent& event) {
     if (!IsOpen()) return false;
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
+        if (_eventFilter && _eventFilter(sdl)) continue;
         if (Translate(sdl, event)) return true;
     }
     return false;

@@ -2,6 +2,7 @@
 // SDL2 back end of the platform seam: desktop window, or SDL's offscreen driver (EGL on
 // Mesa, no X server) when headless. The mouse plays the finger.
 #include <cstdint>
+#include <functional>
 
 #include "engine/platform/Platform.h"
 
@@ -33,12 +34,19 @@ public:
     bool OpenURL(const std::string& url) override;
     void RequestQuit() override { _quitPending = true; }
 
+    // Sees every SDL event before it is translated; an event it returns true for is taken
+    // (a developer overlay's keys and clicks) and never reaches the game. Empty: none is taken.
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) { _eventFilter = std::move(filter); }
+    SDL_Window* window() const { return _window; }
+    void* glContext() const { return _context; }
+
 private:
     bool TryOpen(const WindowConfig& config, bool headless);
     bool Translate(const SDL_Event& in, PlatformEvent& out);
     glm::vec2 ToPixels(int x, int y) const;
     void OpenHaptic();
 
+    std::function<bool(const SDL_Event&)> _eventFilter;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     _SDL_Haptic* _haptic = nullptr;

@@ -147,10 +147,12 @@ void AutoplayBot::Think() {
 }
 
 bool AutoplayBot::Answer(GameLib::BaseUIMenu* menu, engine::Button* button, Phase then, bool endsStep) {
+    _status = "waiting for the " + menu->gameObject()->name;
     if (!button || CoverShown()) return false;
     double now = Now();
     if (_menuSeenAt < 0) _menuSeenAt = now;
     if (now - _menuSeenAt < MENU_SETTLE) return false;
+    _status = "answering the " + menu->gameObject()->name;
     _finger.Tap(CenterOf(*button));
     _answered = menu;
     _answeredAt = now;
@@ -169,6 +171,7 @@ void AutoplayBot::ThinkAtHome() {
         return;
     }
     if (!home || level->isLoading) {
+        _status = "waiting for the level";
         _menuSeenAt = -1;
         return;
     }
@@ -186,6 +189,7 @@ void AutoplayBot::BeginStep() {
 
 void AutoplayBot::ThinkRiding() {
     LevelManger* level = LevelManger::I();
+    _status = "riding in";
     if (!level->canPlay || (level->mode != GameMode::Scanning && level->mode != GameMode::Shooting)) return;
     for (Character* character : LevelCharacters())
         if (!character->isEnemy) _humans.emplace_back(character);
@@ -195,8 +199,14 @@ void AutoplayBot::ThinkRiding() {
 
 void AutoplayBot::ThinkPlaying() {
     LevelManger* level = LevelManger::I();
-    if (!level->canPlay || level->mode == GameMode::Waiting || level->mode == GameMode::Swapping) return;
-    if (Shown(UIDefine::KingTalkPopup)) return;
+    if (!level->canPlay || level->mode == GameMode::Waiting || level->mode == GameMode::Swapping) {
+        _status = level->mode == GameMode::Swapping ? "swapping tools" : "waiting for play";
+        return;
+    }
+    if (Shown(UIDefine::KingTalkPopup)) {
+        _status = "waiting for the king's talk";
+        return;
+    }
     PlayerController* rig = engine::FindObjectOfType<PlayerController>();
     if (!rig) return;
     if (auto* tutorial = dynamic_cast<TutorialPopup*>(Shown(TutorialPopup::Name))) {
@@ -244,6 +254,7 @@ void AutoplayBot::CountZappedHumans() {
 bool AutoplayBot::FollowTutorial(PlayerController& rig, TutorialPopup& tutorial) {
     engine::RectTransform* pressArea = tutorial.rectTransButton.Get();
     if (!pressArea) return false;
+    _status = "following the tutorial";
     if (TutorialSteps::stepIndex == TutorialSteps::MOVE_SCANNER) {
         // The press area covers the screen: the finger takes the scanner to the alien and lets
         // go once the scanner has caught up with it.
@@ -276,6 +287,7 @@ bool AutoplayBot::SweepScanner(PlayerController& rig) {
         if (InFront(*world, *character)) stops.push_back(InMiddleHalf(ChestOnScreen(*world, *character)));
     }
     if (stops.empty()) return false;
+    _status = fmt::format("sweeping the scanner over {} characters", stops.size());
     std::sort(stops.begin(), stops.end(), [](engine::Vector2 a, engine::Vector2 b) { return a.x < b.x; });
     _finger.Press(stops.front());
     for (size_t i = 1; i < stops.size(); ++i) _finger.WaitFrames(1).DragTo(stops[i], SWEEP_FRAMES_PER_CHARACTER);
@@ -289,6 +301,7 @@ bool AutoplayBot::TapToolSwitch(PlayerController& rig) {
     engine::Camera* tools = rig.toolCamera.Get();
     if (!toolSwitch || !tools || !toolSwitch->gameObject()->activeInHierarchy()) return false;
     engine::Vector3 p = tools->WorldToScreenPoint(toolSwitch->transform()->position());
+    _status = "swapping tools";
     _finger.Tap({p.x, p.y});
     Rest(0.2);  // the swap takes over: the bot waits for its mode to settle
     return true;
@@ -301,6 +314,7 @@ bool AutoplayBot::ZapJammer(PlayerController& rig) {
         if (!jammer || !jammer->isJamming) continue;
         engine::Vector2 pixel;
         if (AimAt(rig, *jammer, pixel)) {
+            _status = "zapping the jammer '" + jammer->gameObject()->name + "'";
             _finger.Tap(pixel);
             Rest(1.0);  // it shrinks for 0.5 s
             return true;
@@ -316,6 +330,7 @@ bool AutoplayBot::ZapAlien(PlayerController& rig) {
         if (!character->isEnemy || character->isDead) continue;
         engine::Vector2 pixel;
         if (AimAt(rig, *character, pixel)) {
+            _status = "zapping '" + character->gameObject()->name + "'";
             _finger.Tap(pixel);
             Rest(SHOT_PAUSE);
             return true;
@@ -344,6 +359,7 @@ bool AutoplayBot::TurnToward(PlayerController& rig, const engine::Component& tar
         engine::Vector3 p = world->WorldToScreenPoint(target.transform()->position());
         bool left = p.z > 0 ? p.x < width / 2 : p.x > width / 2;  // behind the camera, x is mirrored
         ++_turns;
+        _status = "turning toward '" + target.gameObject()->name + "'";
         _finger.Press(start).MoveTo({start.x + (left ? -TURN_DRAG : TURN_DRAG), start.y});
         _finger.WaitFrames(TURN_FRAMES).Release();
         Rest(0.1);

@@ -43,6 +43,9 @@ public:
     int won() const { return _won; }
     // "autoplay: played N steps, won M" (and what went wrong, if anything).
     std::string Summary() const;
+    // What the bot is doing now, in a few words ("sweeping the scanner over 5 characters",
+    // "zapping 'Alien 2'", "waiting for the WinPopup"); empty before the first Think.
+    const std::string& status() const { return _status; }
 
 private:
     enum class Phase { AtHome, Riding, Playing };
@@ -76,6 +79,7 @@ private:
     void Rest(double seconds);
 
     engine::ScriptedInput _finger;
+    std::string _status;
     Phase _phase = Phase::AtHome;
     int _maxSteps;
     int _played = 0, _won = 0, _lost = 0, _stepsOver = 0, _humansZapped = 0;

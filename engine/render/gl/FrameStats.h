@@ -8,7 +8,8 @@ namespace engine::gl {
 struct FrameStats {
     int drawCalls = 0;
     int64_t triangles = 0;
-    double frameTime = 0;  // seconds
+    double frameTime = 0;  // seconds, the completed frame (the work and the wait for the GPU)
+    double workTime = 0;   // seconds of the frame's own work, set by the frame loop before EndFrame
 
     static FrameStats& Current();
     static const FrameStats& Last();

@@ -1,0 +1,2 @@
+// The package's SDL2 back end of Dear ImGui (clipboard, keys, text, cursor shapes).
+#include IMGUI_SDL_SOURCE
