@@ -65,8 +65,7 @@ void GunItemUi::OnClick() {
     GunPopup* popup = _gunPopup.Get();
     if (!popup) return;
     popup->OnItemClick(this);
-    engine::Transform* t = transform();
-    engine::TweenManager::Current()->Kill(t);
-    t->SetLocalScale(engine::Vector3(1));
-    engine::Tweens::Scale(t, PUNCH_SCALE, PUNCH_DURATION).SetLoops(2, engine::LoopType::Yoyo).SetUpdate(true).SetTarget(t);
+    engine::TweenManager::Current()->Kill(this);
+    transform()->SetLocalScale(engine::Vector3(1));
+    engine::Tweens::Scale(transform(), PUNCH_SCALE, PUNCH_DURATION).SetLoops(2, engine::LoopType::Yoyo).SetUpdate(true).SetTarget(this);
 }

@@ -11,6 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/serial/Archive.h"
 #include "engine/serial/TypeRegistry.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -124,12 +125,13 @@ void GunPopup::Init(const GameLib::MenuParams& initParams) {
         GunItemUi* entry = _gunItemUis[k].Get();
         if (!entry) continue;
         const float delay = float(k) * ENTRY_DELAY;
+        engine::TweenManager::Current()->Kill(entry);  // a reopening overtakes the last one's
         if (engine::CanvasGroup* group = entry->GetComponent<engine::CanvasGroup>()) {
             group->alpha = 0;
-            engine::Tweens::Fade(group, 1, ENTRY_FADE).SetEase(engine::Ease::Linear).SetDelay(delay).SetUpdate(true);
+            engine::Tweens::Fade(group, 1, ENTRY_FADE).SetEase(engine::Ease::Linear).SetDelay(delay).SetUpdate(true).SetTarget(entry);
         }
         entry->transform()->SetLocalScale(engine::Vector3(ENTRY_START_SCALE));
-        engine::Tweens::Scale(entry->transform(), 1.0f, ENTRY_GROW).SetDelay(delay).SetUpdate(true);
+        engine::Tweens::Scale(entry->transform(), 1.0f, ENTRY_GROW).SetDelay(delay).SetUpdate(true).SetTarget(entry);
     }
 
     if (!_gunItemUis.empty()) {
