@@ -106,9 +106,9 @@ def shop(is_gun):
                          icon=SHOP + "Coin")
     buy["components"].append({"type": "ButtonChangeState", "id": buy_state, "onSprite": SHOP + "BuyOn",
                               "offSprite": SHOP + "BuyOff", "button": buy_id})
-    watch, watch_id = button(ids, "ButtonUnlock", [320, 130], [360, 0], "#9B6CFF", HOME + "Pill", "UNLOCK",
-                             [(unlock_ad["id"], "Show")], icon=SHOP + "Ads", label_size=44)
-    trial, trial_id = button(ids, "ButtonTry", [320, 130], [-360, 0], "#FF8A3D", HOME + "Pill", "TRY",
+    watch, watch_id = button(ids, "ButtonUnlock", [300, 130], [350, 0], "#9B6CFF", HOME + "Pill", "UNLOCK",
+                             [(unlock_ad["id"], "Show")], icon=SHOP + "Ads", label_size=38)
+    trial, trial_id = button(ids, "ButtonTry", [300, 130], [-350, 0], "#FF8A3D", HOME + "Pill", "TRY",
                              [(try_ad["id"], "Show")], icon=SHOP + "Ads", label_size=48)
     actions_id = ids()
     actions = ui("Actions", [rect([1080, 160], [0, 700], (0.5, 0), id=actions_id)], [use, buy, watch, trial])
