@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "BootMenu.h"
 #include "FrameClock.h"
 #include "VelmoraFoundation/common/AppInfo.h"
 #include "engine/Engine.h"
@@ -105,6 +106,7 @@ int RunApp(const Options& options) {
         return 2;
     }
 
+    if (!options.menu.empty() && !OpenMenuAfterBoot(options.menu)) return 2;
     XrayTestStage::playDemo = options.demo;
     RewardedAdsStandIn::ParseMode(options.rewardedAds, RewardedAds::StandIn().mode);
 

@@ -19,6 +19,7 @@ struct Options {
     bool demo = false;
     bool devPanel = false;    // the developer panels open from the start
     int autoplaySteps = -1;
+    std::string menu;  // opened in place of the home menu after boot
     std::string rewardedAds = "grant";  // what the stand-in rewarded ad does: grant, skip, none
     std::optional<unsigned long long> seed;
 };

@@ -123,9 +123,12 @@ def gun(i, ids, preview):
     refs = {}
     beam_node = beam(i, ids, refs)
     components = [{"type": "ToolModel"}] + mesh(f"Meshes/Tools/Gun{i}", "Materials/Tools/ToolBody")
+    children = [beam_node]
     if preview:
         components.append({"type": "GunControl", "laser": refs["laser"]})
-    model = node(f"Gun{i}", ids, components, [beam_node])
+        # The shop aims the beam along -x of this point, which turns that onto the barrel (+z).
+        children.insert(0, node("firePoint", ids, position=[0, 0, 0.01], rotation=[0, 90, 0]))
+    model = node(f"Gun{i}", ids, components, children)
     refs["gun"] = model["id"]
     return model, refs
 

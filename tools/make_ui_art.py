@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the menus' pictures into Resources/UI/Sprites as PNG files: the in-level menus' at the
-top, the home menu's in Home/.
+top, the home menu's in Home/, the shop's in Shop/ (entry backgrounds, an icon per gun and
+scanner in colour and locked, the coin, the ad mark and the buy button's two states).
 
     tools/make_ui_art.py            rewrite the pictures
     tools/make_ui_art.py --check    exit 1 if any picture differs from what is committed
@@ -23,6 +24,8 @@ from generated_files import ROOT, write_or_check
 
 SPRITES = ROOT / "Resources" / "UI" / "Sprites"
 HOME_SPRITES = SPRITES / "Home"
+SHOP_SPRITES = SPRITES / "Shop"
+SHOP_ITEMS = 8  # guns, and scanners, in the catalogues
 LEVEL_ICONS = 12
 
 
@@ -304,13 +307,98 @@ def home_pictures():
     }
 
 
+# ---- shop -----------------------------------------------------------------------------------
+
+ITEM_COLORS = ["#FF5A5F", "#FFB400", "#7CE05A", "#2EC4B6", "#3FA7F5", "#9B6CFF", "#FF6FD8", "#F5F7FA"]
+LOCKED = hex_color("#59616B")
+GOLD, GOLD_DARK = hex_color("#FFC93C"), hex_color("#D99A1E")
+
+
+def entry_background(fill, ring=None):
+    """An entry's square; `ring` draws a thick border of that colour."""
+    layers = [(box(100, 100, 96, 96, 28), hex_color(fill))]
+    if ring:
+        layers += [(outline(box(100, 100, 91, 91, 24), 10), hex_color(ring))]
+    return picture(200, 200, layers)
+
+
+def padlock(cx, cy):
+    """A small padlock over a locked item's icon."""
+    lock = union(box(cx, cy + 8, 15, 12, 4), subtract(outline(circle(cx, cy - 4, 10), 5), box(cx, cy + 8, 20, 10)))
+    return [(lambda x, y: lock(x, y) - 3, INK), (lock, hex_color("#E6EAF0"))]
+
+
+def gun_icon(i, owned):
+    """Gun i side on, muzzle to the right: longer barrels and more fins further along the list."""
+    barrel = 26 + 4 * i
+    body_w = 30 + 2 * (i % 3)
+    left = 64 - (body_w + barrel) / 2
+    parts = [box(left + body_w / 2, 56, body_w / 2, 15 - (i % 2) * 2, 7),
+             box(left + body_w + barrel / 2 - 2, 56, barrel / 2, 6, 2),
+             circle(left + body_w + barrel, 56, 7 + (i % 3)),
+             box(left + body_w / 2 - 4, 82, 8, 17, 4, 12)]
+    parts += [box(left + body_w + 6 + 9 * k, 45, 3, 5, 1.5) for k in range(1 + i % 3)]
+    body = union(*parts)
+    color = hex_color(ITEM_COLORS[i]) if owned else LOCKED
+    layers = [(lambda x, y: body(x, y) - 4, INK), (body, color)]
+    if owned:
+        layers.append((box(left + body_w / 2, 50, body_w / 2 - 6, 3, 1.5), hex_color("#FFFFFF80")))
+    else:
+        layers += padlock(96, 92)
+    return picture(128, 128, layers)
+
+
+def scanner_icon(i, owned):
+    """Scanner i face on: wider screens and more antennas further along the list."""
+    hw, hh = 30 + 2 * (i % 4), 24 + (i % 3) * 2
+    frame = box(64, 50, hw, hh, 9)
+    handle = box(64, 50 + hh + 16, 9, 18, 4)
+    antennas = [capsule(64 + d, 50 - hh, 64 + d * 1.6, 50 - hh - 14, 2.5)
+                for d in [(-12, 12), (0,), (-16, 0, 16)][i % 3]]
+    body = union(frame, handle, *antennas)
+    color = hex_color(ITEM_COLORS[i]) if owned else LOCKED
+    layers = [(lambda x, y: body(x, y) - 4, INK), (body, color),
+              (box(64, 50, hw - 8, hh - 8, 4), hex_color("#0A1F3D") if owned else hex_color("#3A4048"))]
+    if owned:
+        layers.append((capsule(64 - hw + 14, 50, 64 + hw - 14, 50, 2), hex_color(ITEM_COLORS[(i + 3) % 8])))
+    else:
+        layers += padlock(96, 92)
+    return picture(128, 128, layers)
+
+
+def coin():
+    return picture(96, 96, [(circle(48, 48, 46), GOLD_DARK), (circle(48, 48, 40), GOLD),
+                            (outline(circle(48, 48, 30), 5), GOLD_DARK), (box(48, 48, 5, 16, 2), GOLD_DARK)])
+
+
+def ad_mark():
+    """The rewarded ad's mark: a play triangle on a rounded screen."""
+    return picture(96, 96, [(box(48, 48, 44, 34, 10), WHITE),
+                            (polygon([(38, 30), (66, 48), (38, 66)]), hex_color("#2E3440"))])
+
+
+def shop_pictures():
+    files = {"ItemUsed": entry_background("#2EC4B6", "#FFFFFF"), "ItemLocked": entry_background("#2A313B"),
+             "ItemReady": entry_background("#3E4A5C"), "ItemSelected": entry_background("#3E4A5C", "#FFC93C"),
+             "Coin": coin(), "Ads": ad_mark(),
+             "BuyOn": picture(480, 120, [(box(240, 60, 238, 58, 58), hex_color("#43C463"))]),
+             "BuyOff": picture(480, 120, [(box(240, 60, 238, 58, 58), hex_color("#6B7280"))])}
+    for i in range(SHOP_ITEMS):
+        files[f"Gun{i}On"] = gun_icon(i, True)
+        files[f"Gun{i}Off"] = gun_icon(i, False)
+        files[f"Scanner{i}On"] = scanner_icon(i, True)
+        files[f"Scanner{i}Off"] = scanner_icon(i, False)
+    return files
+
+
 def pictures():
     files = {"AlienLive": alien(True), "AlienDead": alien(False), "Hand": hand(),
              "TutorialHole": tutorial_hole(), "StepDot": dot(), "BossMarker": boss(), "TalkBubble": bubble()}
     for n in range(1, LEVEL_ICONS + 1):
         files[f"LevelIcon{n}"] = level_icon(n)
     level = {SPRITES / f"{name}.png": data for name, data in files.items()}
-    return level | {HOME_SPRITES / f"{name}.png": data for name, data in home_pictures().items()}
+    home = {HOME_SPRITES / f"{name}.png": data for name, data in home_pictures().items()}
+    return level | home | {SHOP_SPRITES / f"{name}.png": data for name, data in shop_pictures().items()}
 
 
 def main(argv):

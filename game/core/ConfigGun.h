@@ -1,6 +1,7 @@
 #pragma once
 // One gun or scanner of a catalogue.
 #include <string>
+#include <vector>
 
 #include "GameLib/PrefabRef.h"
 #include "engine/serial/Archive.h"
@@ -22,3 +23,16 @@ struct ConfigGun {
         a.Field("isGun", isGun);
     }
 };
+
+// Reads a catalogue's "guns": each entry's index must be its position (the unlock records
+// and the equipped indexes count on it), else the file does not load.
+inline void ReadCatalogue(engine::Archive& archive, std::vector<ConfigGun>& guns) {
+    archive.Field("guns", guns);
+    if (!archive.IsReading()) return;
+    engine::Archive::PathScope list(archive, "guns");
+    for (size_t i = 0; i < guns.size(); ++i) {
+        engine::Archive::PathScope entry(archive, i);
+        engine::Archive::PathScope key(archive, "index");
+        if (guns[i].index != int(i)) archive.Fail("index " + std::to_string(guns[i].index) + " at position " + std::to_string(i));
+    }
+}

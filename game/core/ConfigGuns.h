@@ -9,5 +9,5 @@ class ConfigGuns : public GameLib::ScriptableObjectConfig<ConfigGuns> {
 public:
     std::vector<ConfigGun> guns;
 
-    SERIALIZE_FIELDS(ConfigGuns, GameLib::ScriptableObjectConfig<ConfigGuns>) { archive.Field("guns", guns); }
+    SERIALIZE_FIELDS(ConfigGuns, GameLib::ScriptableObjectConfig<ConfigGuns>) { ReadCatalogue(archive, guns); }
 };

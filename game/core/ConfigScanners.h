@@ -9,5 +9,5 @@ class ConfigScanners : public GameLib::ScriptableObjectConfig<ConfigScanners> {
 public:
     std::vector<ConfigGun> guns;
 
-    SERIALIZE_FIELDS(ConfigScanners, GameLib::ScriptableObjectConfig<ConfigScanners>) { archive.Field("guns", guns); }
+    SERIALIZE_FIELDS(ConfigScanners, GameLib::ScriptableObjectConfig<ConfigScanners>) { ReadCatalogue(archive, guns); }
 };

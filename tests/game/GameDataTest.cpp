@@ -226,6 +226,17 @@ TEST_F(Catalogues, LevelEntriesThatCanNeverBePlayedAreLoadErrors) {
     }
 }
 
+TEST_F(Catalogues, AnItemIndexOtherThanItsPositionIsALoadError) {
+    const std::string entries = R"({"guns": [{"index": 0}, {"index": 2}]})";
+    ConfigGuns guns;
+    std::optional<std::string> error = FromJson(entries, guns, "ConfigGuns");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("$.guns[1].index: index 2 at position 1"), std::string::npos) << *error;
+    ConfigScanners scanners;
+    EXPECT_TRUE(FromJson(entries, scanners, "ConfigScanners").has_value());
+    EXPECT_FALSE(FromJson(R"({"guns": [{"index": 0}, {"index": 1}]})", scanners, "ConfigScanners").has_value());
+}
+
 TEST(TypeNames, NamespacesAreDroppedFromTypeNames) {
     struct Case {
         const char* full;

@@ -1,5 +1,5 @@
 // The home menu over a booted main scene: tap to start (sound, ride, tools, the end of trials),
-// the settings panel and its toggles and pages, and the shop buttons while there are no shops.
+// the settings panel and its toggles and pages, and the shop buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,16 +205,21 @@ TEST_F(HomeMenuTest, ReopeningShowsTheStoredSettingsWithThePanelClosed) {
     EXPECT_EQ(SpriteOf(home->buttonVibration), home->vibrationOff);
 }
 
-TEST_F(HomeMenuTest, ShopButtonsClickAndSayTheShopIsNotThereYet) {
+TEST_F(HomeMenuTest, ShopButtonsOpenTheirShopAndClosingOneBringsTheMenuBack) {
     BootWith({});
-    for (const char* button : {"ButtonWeapons", "ButtonScanner"}) {
+    for (auto [button, shop] : {std::pair{"ButtonWeapons", "GunPopup"}, std::pair{"ButtonScanner", "ScannerPopup"}}) {
         SCOPED_TRACE(button);
-        engine::LogCapture log;
         Click(button);
         EXPECT_TRUE(Clicked());
-        EXPECT_TRUE(log.Contains("is not available yet"));
         Seconds(0.6);
-        EXPECT_TRUE(Shown("HomeMenu"));
-        EXPECT_EQ(home->transform()->Find(button)->localScale().x, 1) << "the menu did not shrink away";
+        EXPECT_FALSE(Shown("HomeMenu"));
+        GameLib::BaseUIMenu* opened = GameLib::UIManager::IsSpecificUIShown(shop);
+        ASSERT_NE(opened, nullptr);
+        Seconds(0.6);
+        opened->transform()->Find("ButtonClose")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+        EXPECT_FALSE(Shown(shop));
+        home = static_cast<HomeMenu*>(GameLib::UIManager::IsSpecificUIShown("HomeMenu"));
+        ASSERT_NE(home, nullptr);
+        Seconds(0.6);
     }
 }
