@@ -12,6 +12,10 @@ first level is placed by hand (LEVEL_ONE) to show the game a feature a step, wit
 built here from primitives: a door on the route, a king with its lines, a jammer, a passing car,
 a rescue in water with its route. The catalogue lists, per level, its seven steps and seven
 bonus entries naming the one bonus scene. The street and prop materials are written too.
+
+"Script Test" is a test level outside the catalogue (opened with --level) whose scripted
+characters use every script step kind. Every scene is checked: a script that would remove a
+live enemy (SARemoveCharacter under an alien) is refused.
 """
 import json
 import random
