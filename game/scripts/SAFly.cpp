@@ -34,10 +34,11 @@ engine::Routine SAFly::RunScriptedAction(Character* inCharacter) {
     if (!character) co_return;
     engine::Transform* flyer = character->transform();
     const std::vector<engine::Vector3>& points = route->points;
+    _flight.Kill();
     flyer->SetPosition(points[0]);
     if (points.size() < 2) co_return;  // a single point: nowhere to fly
     // The tween starts from where the flyer stands (point 0) and, closed, returns there.
-    engine::Tweens::Path(flyer, std::span(points).subspan(1), moveSpeed, engine::PathType::Linear, PATH_RESOLUTION)
+    _flight = engine::Tweens::Path(flyer, std::span(points).subspan(1), moveSpeed, engine::PathType::Linear, PATH_RESOLUTION)
         .SetSpeedBased()
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1, engine::LoopType::Restart)

@@ -7,8 +7,10 @@
 #include "ScriptedActionFixture.h"
 #include "engine/tween/PathComponent.h"
 #include "engine/tween/TweenManager.h"
+#include "game/scripts/SAChooseNextSA.h"
 #include "game/scripts/SAFly.h"
 #include "game/scripts/SAMoveWaypoints.h"
+#include "game/scripts/SAWaitForTrigger.h"
 
 using namespace gametest;
 
@@ -136,5 +138,21 @@ TEST_F(ScriptTest, FlightStartsOnPointZeroAndLapsTheClosedPathForEver) {
     EXPECT_LE(glm::distance(ship->transform()->position(), {0, 1, 0}), 5 * DT + 0.02f);
     Seconds(0.2);
     EXPECT_NEAR(ship->transform()->position().x, 1.0f, 0.1f);
+    EXPECT_TRUE(engine::TweenManager::Current()->IsTweening(ship->transform()));
+}
+
+TEST_F(ScriptTest, FlightRunAgainReplacesTheOneUnderWay) {
+    Character* ship = Place("Ship", "Ship");
+    auto* fly = AddStep<SAFly>(ship);
+    auto* path = ship->gameObject()->AddComponent<engine::PathComponent>();
+    path->points = {{0, 1, 0}, {2, 1, 0}, {2, 1, 2}};
+    fly->path = path;
+    AddStep<SAWaitForTrigger>(ship, 0.5f);
+    AddStep<SAChooseNextSA>(ship)->nextScriptableAction = -1;
+    Start({ship});
+    Frame();
+    int flying = engine::TweenManager::Current()->ActiveCount();
+    Seconds(2);  // the script comes round to the flight three times more
+    EXPECT_EQ(engine::TweenManager::Current()->ActiveCount(), flying);
     EXPECT_TRUE(engine::TweenManager::Current()->IsTweening(ship->transform()));
 }
