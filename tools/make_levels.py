@@ -360,7 +360,7 @@ def script_crowd():
                        point(WALK_X, 11.5, triggerable=SCRIPT_SLIDE)]},
         {"type": "SAChangeAnimation", "animName": "Wave"},
         {"type": "SAWaitForTrigger", "startDelay": 1},
-        {"type": "SAChooseNextSA", "nextScriptableAction": 3},  # waves and waits for ever
+        {"type": "SAChooseNextSA", "nextScriptableAction": 3},  # back to the wait (3 + 1), for ever
     ])
     ship = scripted("Ship", "Ship", SHIP, [-2.0, 3.2, 9.0], [
         {"type": "SAFly", "path": SHIP_PATH, "moveSpeed": 2.5},
