@@ -257,11 +257,12 @@ TEST_F(ScriptTest, DeathWaitsForAllOrAnyOfItsList) {
         auto* wait = AddStep<SAWaitForTimeOrDeath>(c);
         wait->isAll = all;
         for (Character* d : list) wait->deathsToWaitFor.emplace_back(d);
-        return std::pair{c, wait};
+        return wait;  // beside its character
     };
     {
         SCOPED_TRACE("any, empty list: for ever");
-        auto [c, wait] = waiter({}, false);
+        SAWaitForTimeOrDeath* wait = waiter({}, false);
+        Character* c = wait->GetComponent<Character>();
         Start({c});
         Seconds(2);
         EXPECT_EQ(c->actionIndex, 0);
@@ -272,7 +273,8 @@ TEST_F(ScriptTest, DeathWaitsForAllOrAnyOfItsList) {
         Character* a = Place("A", "Alien", {1, 0, 0});
         Character* b = Place("B", "Alien", {2, 0, 0});
         Character* spare = Place("Spare", "Alien", {3, 0, 0});
-        auto [c, wait] = waiter({a, b}, false);
+        SAWaitForTimeOrDeath* wait = waiter({a, b}, false);
+        Character* c = wait->GetComponent<Character>();
         HookUp({a, b, spare});
         Zap(a);
         Zap(b);
@@ -287,7 +289,8 @@ TEST_F(ScriptTest, DeathWaitsForAllOrAnyOfItsList) {
         Character* a = Place("A", "Alien", {1, 0, 0});
         Character* b = Place("B", "Alien", {2, 0, 0});
         Character* spare = Place("Spare", "Alien", {3, 0, 0});
-        auto [c, wait] = waiter({a, b}, false);
+        SAWaitForTimeOrDeath* wait = waiter({a, b}, false);
+        Character* c = wait->GetComponent<Character>();
         auto* counted = AddStep<CountingStep>(c);
         AddStep<SAChooseNextSA>(c)->nextScriptableAction = -1;
         HookUp({a, b, spare});
@@ -309,7 +312,8 @@ TEST_F(ScriptTest, DeathWaitsForAllOrAnyOfItsList) {
         Character* a = Place("A", "Alien", {1, 0, 0});
         Character* gone = Place("Gone", "Man2", {2, 0, 0});
         Character* spare = Place("Spare", "Alien", {3, 0, 0});
-        auto [c, wait] = waiter({a, gone}, true);
+        SAWaitForTimeOrDeath* wait = waiter({a, gone}, true);
+        Character* c = wait->GetComponent<Character>();
         HookUp({a, spare});
         Start({c});
         engine::Destroy(gone->gameObject());
@@ -324,7 +328,8 @@ TEST_F(ScriptTest, DeathWaitsForAllOrAnyOfItsList) {
         SCOPED_TRACE("any, a destroyed entry is the one taken off");
         Character* alive = Place("Alive", "Man2", {1, 0, 0});
         Character* gone = Place("Gone", "Man3", {2, 0, 0});
-        auto [c, wait] = waiter({alive, gone}, false);
+        SAWaitForTimeOrDeath* wait = waiter({alive, gone}, false);
+        Character* c = wait->GetComponent<Character>();
         Start({c});
         engine::Destroy(gone->gameObject());
         Frames(3);
