@@ -37,6 +37,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+constexpr int AUTOPLAY_FRAMES_PER_STEP = 3600;  // headless: a minute at 60 frames a second
 // $XDG_DATA_HOME/xenoscan, else ~/.local/share/xenoscan, else ./xenoscan-data.
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "xenoscan";
@@ -141,7 +142,10 @@ int RunApp(const Options& options) {
 #endif
 
     // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
-    int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? 600 : -1;
+    // The bot with a number of steps to play is given a minute of frames per step.
+    int headlessFrames =
+        options.autoplay && options.autoplaySteps > 0 ? AUTOPLAY_FRAMES_PER_STEP * options.autoplaySteps : 600;
+    int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? headlessFrames : -1;
     double fixedDt = options.fixedDt > 0 ? options.fixedDt : platform.IsHeadless() ? 1.0 / 60.0 : 0;
     if (frames > 0 && options.screenshotFrame > frames) {
         std::fprintf(stderr, "xenoscan: --screenshot frame %d is past the last frame (%d)\n", options.screenshotFrame, frames);

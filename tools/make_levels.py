@@ -12,6 +12,10 @@ first level is placed by hand (LEVEL_ONE) to show the game a feature a step, wit
 built here from primitives: a door on the route, a king with its lines, a jammer, a passing car,
 a rescue in water with its route. The catalogue lists, per level, its seven steps and seven
 bonus entries naming the one bonus scene. The street and prop materials are written too.
+
+"Script Test" is a test level outside the catalogue (opened with --level) whose scripted
+characters use every script step kind. Every scene is checked: a script that would remove a
+live enemy (SARemoveCharacter under an alien) is refused.
 """
 import json
 import random
@@ -303,6 +307,112 @@ def scene(level, route, action, step):
     }
 
 
+# The scripted-actions test level (not in the catalogue: opened by name). Every step kind runs
+# in it; the bot wins it. File ids of its characters and props.
+SCRIPT_TEST = "Script Test"
+WALKER, SHIP, GUNMAN, LEAVER, WATCHER = 1001, 1002, 1003, 1004, 1005
+SCRIPT_DOOR, SCRIPT_SLIDE, SHIP_PATH = 1101, 1102, 1103
+LEDGE = (3.0, 1.2, 7.5)  # the top of the crate the gunman jumps onto
+WALK_X = -2.6            # the walker's lane, through both doorways
+SWING_Z, SLIDE_Z = 7.5, 10.0
+
+
+def doorway(name, z, leaf):
+    """A short wall across the walker's lane with a doorway in it holding `leaf`."""
+    half, side = 0.55, 1.3
+    parts = [solid(f"{name} Wall {label}", "Cube", WALL, [round(WALK_X + sign * (half + side / 2), 2), 1.2, z],
+                   [side, 2.4, 0.25]) for label, sign in (("Left", -1), ("Right", 1))]
+    parts.append(solid(f"{name} Lintel", "Cube", WALL, [WALK_X, 2.2, z], [2 * half, 0.4, 0.25]))
+    return {"name": name, "children": parts + [leaf]}
+
+
+def script_props():
+    half = 0.55
+    swing = {"name": "Door", "transform": {"position": [round(WALK_X - half, 2), 0, SWING_Z]},
+             "components": [{"type": "Door", "id": SCRIPT_DOOR, "triggerEuler": [0, -100, 0], "rotationTime": 0.6}],
+             "children": [solid("Panel", "Cube", DOOR, [half, 1.0, 0], [2 * half - 0.04, 2.0, 0.1])]}
+    slide = {"name": "SlidingDoor", "transform": {"position": [WALK_X, 0, SLIDE_Z]},
+             "components": [{"type": "DoorSlide", "id": SCRIPT_SLIDE, "offset": [1.1, 0, 0], "moveDuration": 0.5}],
+             "children": [solid("Panel", "Cube", DOOR, [0, 1.0, 0], [2 * half - 0.04, 2.0, 0.1])]}
+    crate = solid("Crate", "Cube", WALL, [LEDGE[0], LEDGE[1] / 2, LEDGE[2]], [1.2, LEDGE[1], 1.2])
+    return [doorway("Swing Doorway", SWING_Z, swing), doorway("Slide Doorway", SLIDE_Z, slide), crate]
+
+
+def scripted(name, body, file_id, position, steps, **fields):
+    """A character whose script is `steps`, all on its own object, in order."""
+    character = dict({"type": "Character", "id": file_id, "startAnimName": "Idle", "scriptedActions": []}, **fields)
+    components = [character]
+    for i, step in enumerate(steps):
+        step = dict(step, id=file_id * 10 + i)
+        character["scriptedActions"].append(step["id"])
+        components.append(step)
+    return {"name": name, "transform": {"position": position, "rotation": [0, 180, 0]},
+            "components": components, "children": [{"prefab": "Prefabs/Bodies/" + body}]}
+
+
+def script_crowd():
+    point = lambda x, z, **more: dict({"position": [x, 0, z]}, **more)
+    walker = scripted("Walker", "Man3", WALKER, [-1.4, 0, 4.6], [
+        {"type": "SAWaitForLevelStart"},
+        {"type": "SAChangeEscapeRoute", "waypoints": []},
+        {"type": "SAMoveWaypoints", "startDelay": 1, "movementAnim": "Walk", "moveSpeed": 1.6,
+         "waypoints": [point(WALK_X, 6.2), point(WALK_X, 8.7, triggerable=SCRIPT_DOOR),
+                       point(WALK_X, 11.5, triggerable=SCRIPT_SLIDE)]},
+        {"type": "SAChangeAnimation", "animName": "Wave"},
+        {"type": "SAWaitForTrigger", "startDelay": 1},
+        {"type": "SAChooseNextSA", "nextScriptableAction": 3},  # back to the wait (3 + 1), for ever
+    ])
+    ship = scripted("Ship", "Ship", SHIP, [-2.0, 3.2, 9.0], [
+        {"type": "SAFly", "path": SHIP_PATH, "moveSpeed": 2.5},
+    ], isEnemy=True, isUFO=True)
+    ship["components"].append({"type": "PathComponent", "id": SHIP_PATH,
+                               "points": [[-2.0, 3.2, 9.0], [2.0, 3.2, 9.0], [2.0, 3.6, 12.0], [-2.0, 3.6, 12.0]]})
+    gunman = scripted("Gunman", "Alien", GUNMAN, [1.5, 0, 5.0], [
+        {"type": "SAWaitForLevelStart"},
+        {"type": "SAJump", "startDelay": 0.5, "point": {"position": list(LEDGE), "eulerAngles": [0, 200, 0]}},
+        {"type": "SAPlaySFX", "audioToPlay": {"audioClip": "Audio/Jammer", "defaultVolume": 0.8}},
+        {"type": "SAChangeAnimation", "startDelay": 0.3, "animName": "draw_gun"},
+    ])
+    leaver = scripted("Leaver", "Woman2", LEAVER, [0.3, 0, 5.8], [
+        {"type": "SAInteract", "startDelay": 0.2, "interactiveTrigger": SCRIPT_DOOR, "reset": True},
+        {"type": "SAWaitForTimeOrDeath", "isAll": False, "deathsToWaitFor": [SHIP, GUNMAN]},
+        {"type": "SARemoveCharacter", "startDelay": 1},
+    ])
+    watcher = scripted("Watcher", "Woman4", WATCHER, [-0.2, 0, 4.2], [
+        {"type": "SAWaitForTimeOrDeath", "deathsToWaitFor": [SHIP, GUNMAN]},
+        {"type": "SAShootPlayer"},  # too late: the last alien's death has decided the level
+    ])
+    return {"name": "Crowd", "children": [walker, ship, gunman, leaver, watcher]}
+
+
+ALIEN_BODIES = {path.stem for path in (RESOURCES / "Prefabs" / "Bodies").glob("*.json")
+                if '"isAlien": true' in path.read_text()}
+
+
+def check_scripts(name, node, enemy=None):
+    """Refuses a scene where SARemoveCharacter would remove a live enemy: its nearest enclosing
+    character counts toward the aliens to zap, so the level could neither be won nor lost."""
+    components = node.get("components", [])
+    for c in components:
+        if c.get("type") == "Character":
+            bodies = {child.get("prefab", "").rsplit("/", 1)[-1] for child in node.get("children", [])}
+            enemy = bool(c.get("isEnemy")) or bool(bodies & ALIEN_BODIES)
+    for c in components:
+        if c.get("type") == "SARemoveCharacter" and enemy:
+            sys.exit(f"{name}: SARemoveCharacter on '{node.get('name')}' would remove a live enemy")
+    for child in node.get("children", []):
+        check_scripts(name, child, enemy)
+
+
+def script_test_scene():
+    waypoints = [{"position": [x, y, z], "eulerAngles": [0, yaw, 0]} for x, y, z, yaw in ROUTES["straight"]]
+    return {"objects": [
+        {"name": "LevelController", "components": [{"type": "LevelController", "isActionLevel": False}]},
+        {"name": "PlayerEntryWayPoint", "components": [{"type": "PlayerEntryWayPoint", "waypoints": waypoints,
+                                                        "leftYRotation": 80, "rightYRotation": 80}]},
+    ] + street(0) + script_props() + [script_crowd()]}
+
+
 def catalogue(levels):
     """The third and the seventh step of a level are its boss steps; level n's icon is the picture
     tools/make_ui_art.py draws for it."""
@@ -335,6 +445,11 @@ def outputs(levels):
         for step, route in enumerate(routes, 1):
             files[RESOURCES / "Scenes" / f"{step_scene(level, step)}.json"] = scene(level, route, step in action, step)
         files[RESOURCES / "Scenes" / f"{bonus_scene(level)}.json"] = scene(level, bonus, True, STEPS + 1)
+    files[RESOURCES / "Scenes" / f"{SCRIPT_TEST}.json"] = script_test_scene()
+    for path, content in files.items():
+        if path.parent.name == "Scenes":
+            for node in content["objects"]:
+                check_scripts(path.stem, node)
     return {path: dump(content) for path, content in files.items()}
 
 

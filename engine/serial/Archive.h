@@ -281,6 +281,24 @@ struct Serializer<std::vector<T>> {
     }
 };
 
+// An optional value: null (or an absent key) is none.
+template <class T>
+struct Serializer<std::optional<T>> {
+    static void Read(Archive& a, const Json& j, std::optional<T>& v) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        T value{};
+        a.Read(j, value);
+        v = std::move(value);
+    }
+    static void Write(Archive& a, Json& j, const std::optional<T>& v) {
+        if (v) a.Write(j, *v);
+        else j = nullptr;
+    }
+};
+
 // Object references: the file id of an object or component in the same file (0 or null =
 // none), resolved as it is read; a reference outside a cloned set is kept as
 // {"ext": [index, generation]}.

@@ -373,7 +373,10 @@ bool AutoplayBot::AimAt(PlayerController& rig, const engine::Component& target, 
     auto* input = rig.GetComponent<InputController>();
     if (!world || !input) return false;
     // Where a tap would land on the target: the centres of its zap colliders, then points
-    // around them, until one's ray meets the target before anything else.
+    // around them, until one's ray meets the target before anything else. A moving target is
+    // aimed at where it is in the frame of the tap: Think runs between frames, the tap is the
+    // finger's next move, and the input controller casts its ray in Update, before routines
+    // and tweens move anyone in that frame.
     const engine::GameObject* owner = target.gameObject();
     for (engine::Collider* collider : owner->GetComponentsInChildren<engine::Collider>()) {
         if (!(uint32_t(input->characterLayer) & (1u << collider->gameObject()->layer()))) continue;

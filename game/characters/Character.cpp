@@ -7,6 +7,7 @@
 #include "GameLib/TransformHelper.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -20,11 +21,11 @@
 #include "engine/serial/TypeRegistry.h"
 #include "engine/tween/TweenManager.h"
 #include "game/characters/CharacterBody.h"
-#include "game/characters/SAShootPlayer.h"
-#include "game/characters/ScriptedAction.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/ILevelPlayer.h"
 #include "game/core/LevelManger.h"
+#include "game/scripts/SAShootPlayer.h"
+#include "game/scripts/ScriptedAction.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/KingTalkScript.h"
 
@@ -226,7 +227,7 @@ float Character::GetAnimClipLength(engine::Animator* animator, const std::string
 
 void Character::UpdateActionsList() {
     scriptedActions.clear();
-    for (ScriptedAction* step : gameObject()->GetComponentsInChildren<ScriptedAction>(true))
+    for (ScriptedAction* step : gameObject()->GetComponentsInChildren<ScriptedAction>())
         scriptedActions.emplace_back(step);
 }
 
@@ -443,12 +444,20 @@ engine::Routine Character::CRMoveRoute() {
 }
 
 engine::Routine Character::RunScriptedActions() {
+    std::vector<bool> started;  // step indices whose first run is logged
     actionIndex = 0;
-    while (actionIndex < int(scriptedActions.size())) {
-        // Each step runs on its own component, so a death can stop it there.
-        if (ScriptedAction* step = scriptedActions[size_t(actionIndex)].Get()) {
-            engine::Coroutine running = step->StartCoroutine(step->RunScriptedAction(this));
-            co_await running;
+    while (actionIndex >= 0 && actionIndex < int(scriptedActions.size())) {
+        size_t index = size_t(actionIndex);
+        engine::Ref<ScriptedAction> step = scriptedActions[index];
+        if (ScriptedAction* s = step.Get()) {
+            if (started.size() <= index) started.resize(index + 1);
+            if (!started[index]) {
+                started[index] = true;
+                engine::Log::Info("script \"{}\" runs {} {}", gameObject()->name, index, s->TypeName());
+            }
+            // A child of this runner; the step's side routines run on the step's own component.
+            co_await s->RunScriptedAction(this);
+            if (step && step->TakeAuthoringError()) co_return;
         }
         if (isDead) co_return;
         ++actionIndex;

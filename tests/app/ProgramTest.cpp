@@ -240,3 +240,17 @@ TEST_F(Program, AutoplayCutShortOfItsStepsFails) {
     EXPECT_EQ(Run("--autoplay --autoplay-steps 1 --frames 30"), 1) << Output();
     EXPECT_NE(Output().find("autoplay: played 0 steps, won 0"), std::string::npos) << Output();
 }
+
+// The scripted-actions level, played by the bot with no frame count given: every step kind
+// runs, the ship is zapped in flight, and the shot of the last scripted human comes too late.
+TEST_F(Program, AutoplayWinsTheScriptTestWithEveryStepKindRunning) {
+    ASSERT_EQ(Run("--level 'Script Test' --autoplay --autoplay-steps 1"), 0) << Output();
+    std::string out = Output();
+    EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+    for (const char* kind : {"SAChangeAnimation", "SAChangeEscapeRoute", "SAChooseNextSA", "SAFly", "SAInteract",
+                             "SAJump", "SAMoveWaypoints", "SAPlaySFX", "SARemoveCharacter", "SAShootPlayer",
+                             "SAWaitForLevelStart", "SAWaitForTimeOrDeath", "SAWaitForTrigger"})
+        EXPECT_NE(out.find(std::string(" ") + kind + "\n"), std::string::npos) << kind;
+    EXPECT_NE(out.find("script \"Watcher\" runs 1 SAShootPlayer"), std::string::npos);
+    EXPECT_NE(out.find("autoplay: step 1 'Script Test' won"), std::string::npos) << out;
+}

@@ -76,6 +76,11 @@ struct Ordered {
     }
 };
 
+struct Landing {
+    std::optional<Stats> spot;
+    void Serialize(Archive& a) { a.Field("spot", spot); }
+};
+
 }  // namespace
 
 class Serial : public EngineTest {};
@@ -89,6 +94,36 @@ TEST_F(Serial, RecordsKeepDeclarationOrderAndRoundTrip) {
     EXPECT_EQ(back.zeta, 3);
     EXPECT_EQ(back.alpha, "b");
     EXPECT_TRUE(back.middle) << "absent keys keep their defaults";
+}
+
+TEST_F(Serial, OptionalValuesAreNullWhenNoneAndCheckedWhenPresent) {
+    Landing none;
+    EXPECT_EQ(ToJson(none), R"({"spot":null})");
+    Landing some;
+    some.spot = Stats{3, {0.5f}};
+    EXPECT_EQ(ToJson(some), R"({"spot":{"hp":3,"weights":[0.5]}})");
+
+    struct Case {
+        const char* text;
+        bool before;   // the field held a value before the read
+        bool present;  // and after it
+        int hp;
+    } cases[] = {{R"({})", false, false, 0},
+                 {R"({"spot":null})", true, false, 0},
+                 {R"({"spot":{"hp":4}})", false, true, 4},
+                 {R"({"spot":{}})", false, true, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Landing back;
+        if (c.before) back.spot = Stats{};
+        ASSERT_FALSE(FromJson(c.text, back).has_value());
+        ASSERT_EQ(back.spot.has_value(), c.present);
+        if (c.present) EXPECT_EQ(back.spot->hp, c.hp);
+    }
+    Landing wrong;
+    std::optional<std::string> error = FromJson(R"({"spot":{"hp":"x"}})", wrong, "save");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("$.spot.hp: expected an integer"), std::string::npos) << *error;
 }
 
 TEST_F(Serial, RecordErrorsNamePathAndExpectation) {

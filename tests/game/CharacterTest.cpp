@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
-#include "game/characters/SAShootPlayer.h"
-#include "game/characters/ScriptedAction.h"
+#include "game/scripts/SAShootPlayer.h"
+#include "game/scripts/ScriptedAction.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/KingTalkScript.h"
 
@@ -321,8 +321,8 @@ TEST_F(CharacterTest, ScriptRunsItsStepsInOrderAndStopsAtDeath) {
     ASSERT_EQ(c->scriptedActions.size(), 3u);
     HookUp({c});
     EXPECT_EQ(c->scriptedActions.size(), 3u) << "no shooting outside the levels named with a 7";
-    Frames(2);
-    EXPECT_EQ(c->actionIndex, 1);
+    Frame();
+    EXPECT_EQ(c->actionIndex, 1) << "a step of the base kind takes one frame";
     Frames(5);
     EXPECT_EQ(c->actionIndex, 3) << "ran to its end";
     EXPECT_FALSE(manager->isLose);
@@ -341,6 +341,7 @@ TEST_F(ShootingLevelTest, ScriptedCharacterEndsItsScriptByShootingThePlayer) {
     ASSERT_EQ(shooter->scriptedActions.size(), 4u);
     EXPECT_NE(dynamic_cast<SAShootPlayer*>(shooter->scriptedActions.back().Get()), nullptr);
     EXPECT_TRUE(idle->scriptedActions.empty()) << "a character without a script gets none";
+    manager->isStarted = true;  // the shot waits for the level to start
     Frames(10);
     EXPECT_TRUE(manager->isLose);
 }
@@ -351,6 +352,7 @@ TEST_F(ShootingLevelTest, ShooterZappedMidScriptNeverShoots) {
     shooter->isEnemy = spare->isEnemy = true;
     for (int i = 0; i < 3; ++i) shooter->scriptedActions.emplace_back(shooter->gameObject()->AddComponent<ScriptedAction>());
     HookUp({shooter, spare});
+    manager->isStarted = true;
     Frame();
     Zap(shooter);
     Frames(10);
