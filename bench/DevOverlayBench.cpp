@@ -55,10 +55,12 @@ struct Stage {
     }
 };
 
-// Everything the panels do in a frame: the overlay, the cheat panel and the loader.
-void BM_DevPanelsFrame(benchmark::State& state) {
+// The panels' own work in a frame, the game's frame around it left out of the timing; a full
+// graph (and the scene list read) before the first timed frame.
+void TimePanels(benchmark::State& state, bool overlayOnly) {
     Stage stage;
-    for (int i = 0; i < devtools::FrameOverlay::HISTORY; ++i) {  // the scene list read, a full graph
+    stage.tools->SetOverlayOnly(overlayOnly);
+    for (int i = 0; i < devtools::FrameOverlay::HISTORY; ++i) {
         stage.GameFrame();
         stage.tools->Draw();
         stage.EndFrame();
@@ -73,26 +75,12 @@ void BM_DevPanelsFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+// Everything the panels do in a frame: the overlay, the cheat panel and the loader.
+void BM_DevPanelsFrame(benchmark::State& state) { TimePanels(state, false); }
 BENCHMARK(BM_DevPanelsFrame)->Unit(benchmark::kMicrosecond);
 
 // The overlay alone (the panels put away): its sample and its window.
-void BM_FrameOverlay(benchmark::State& state) {
-    Stage stage;
-    stage.tools->SetOverlayOnly(true);
-    for (int i = 0; i < devtools::FrameOverlay::HISTORY; ++i) {  // a full graph
-        stage.GameFrame();
-        stage.tools->Draw();
-        stage.EndFrame();
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        stage.GameFrame();
-        state.ResumeTiming();
-        stage.tools->Draw();
-        state.PauseTiming();
-        stage.EndFrame();
-        state.ResumeTiming();
-    }
-}
+void BM_FrameOverlay(benchmark::State& state) { TimePanels(state, true); }
 BENCHMARK(BM_FrameOverlay)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,4 +1,5 @@
-"""Writes generated files, or with check only reports which differ: shared by the generators."""
+"""Writes generated files, or with check only reports which differ, and numbers the objects of
+a generated file: shared by the generators."""
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -23,3 +24,13 @@ def write_or_check(files, check):
             path.write_text(content)
     print(f"{len(stale)} of {len(files)} files written")
     return 0
+
+
+class Ids:
+    """The file ids of one generated file, from 1 on."""
+    def __init__(self):
+        self.next = 1
+
+    def __call__(self):
+        self.next += 1
+        return self.next - 1

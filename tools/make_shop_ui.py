@@ -13,22 +13,13 @@ effect and the editor's camera placeholder). Pictures come from tools/make_ui_ar
 import json
 import sys
 
-from generated_files import ROOT, write_or_check
+from generated_files import ROOT, Ids, write_or_check
 
 SHOP = "UI/Sprites/Shop/"
 HOME = "UI/Sprites/Home/"
 STAGE_LAYER = 4
 PREVIEW_SIZE = [640, 480]
 SCANNER_SCALE = 0.18  # smaller than held: the stage is framed for the guns
-
-
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def __call__(self):
-        self.next += 1
-        return self.next - 1
 
 
 def rect(size, position=(0, 0), anchor=(0.5, 0.5), **extra):

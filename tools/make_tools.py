@@ -16,7 +16,7 @@ import json
 import sys
 from pathlib import Path
 
-from generated_files import write_or_check
+from generated_files import Ids, write_or_check
 
 ROOT = Path(__file__).resolve().parent.parent
 RESOURCES = ROOT / "Resources"
@@ -39,15 +39,6 @@ POSES = {
     "WieldGun": ([0.14, -0.3, 0.5], [0, -6, 0], 1),
     "StowedGun": ([0.45, -0.85, 0.45], [45, 0, 0], 1),
 }
-
-
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def __call__(self):
-        self.next += 1
-        return self.next - 1
 
 
 def node(name, ids, components=(), children=(), position=None, rotation=None, scale=None, layer=TOOL_LAYER,
