@@ -24,6 +24,7 @@
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/serial/Resources.h"
+#include "game/ads/RewardedAdsStandIn.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/tools/XrayTestStage.h"
 #include "sdk/AnalyticsSink.h"
@@ -102,6 +103,7 @@ int RunApp(const Options& options) {
     }
 
     XrayTestStage::playDemo = options.demo;
+    RewardedAdsStandIn::ParseMode(options.rewardedAds, RewardedAds::StandIn().mode);
 
     engine::SdlPlatform platform;
     engine::WindowConfig window;

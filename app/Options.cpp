@@ -37,6 +37,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
     app.add_flag("--demo", o.demo, "In the \"Xray Test\" level: a scripted finger scans the crowd and zaps the alien");
     app.add_option("--autoplay-steps", o.autoplaySteps, "Bot: stop after N level steps")->check(CLI::PositiveNumber);
+    app.add_option("--rewarded-ads", o.rewardedAds,
+                   "Stand-in rewarded ads: grant (reward after 1.5 s), skip (closed without reward), none (no fill)")
+        ->check(CLI::IsMember({"grant", "skip", "none"}));
     app.add_option("--seed", seed, "Seed of the shared random generator (0 to 2^64-1)");
     try {
         app.parse(argc, argv);

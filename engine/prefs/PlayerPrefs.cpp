@@ -47,4 +47,16 @@ void PlayerPrefs::DeleteKey(const std::string& key) { Current().DeleteKey(key); 
 void PlayerPrefs::DeleteAll() { Current().DeleteAll(); }
 void PlayerPrefs::Save() { Current().Save(); }
 
+PlayerPrefs::Batch::Batch() : _store(Current()) { _store.BeginBatch(); }
+
+PlayerPrefs::Batch::~Batch() {
+    if (!_ended) _store.EndBatch(false);
+}
+
+bool PlayerPrefs::Batch::Commit() {
+    if (_ended) return false;
+    _ended = true;
+    return _store.EndBatch(true);
+}
+
 }  // namespace engine

@@ -27,6 +27,23 @@ public:
     static void DeleteAll();
     // Durability point; each write is already atomic.
     static void Save();
+
+    // Several writes as one: they land together or not at all (a failed write, a crash before
+    // Commit, or a batch left without Commit drops them all). Nests inside another batch, whose
+    // fate it then shares. The store must not be reopened while a batch is open.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // True when every write of the batch was kept (inside an outer batch: so far).
+        bool Commit();
+
+    private:
+        PreferenceStore& _store;
+        bool _ended = false;
+    };
 };
 
 }  // namespace engine

@@ -220,8 +220,14 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return std::string(text, size_t(sqlite3_column_bytes(_get, 1)));
 }
 
+bool PreferenceStore::BatchRefuses(const std::string& key) {
+    if (!_batchFailed) return false;
+    Log::Warning("PlayerPrefs: '{}' is not written: an earlier write of its batch failed", key);
+    return true;
+}
+
 bool PreferenceStore::BeginWrite(const std::string& key, Type type) {
-    if (!_set) return false;
+    if (!_set || BatchRefuses(key)) return false;
     sqlite3_bind_text(_set, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(_set, 2, int(type));
     return true;
@@ -254,26 +260,62 @@ bool PreferenceStore::HasKey(const std::string& key) {
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (!_delete) return;
+    if (!_delete || BatchRefuses(key)) return;
     ResetOnExit reset{_delete};
     sqlite3_bind_text(_delete, 1, key.data(), int(key.size()), SQLITE_STATIC);
     if (!Run(_delete)) ReportFailure("delete", key);
 }
 
 void PreferenceStore::DeleteAll() {
-    if (!_deleteAll) return;
+    if (!_deleteAll || BatchRefuses("*")) return;
     ResetOnExit reset{_deleteAll};
-    if (!Run(_deleteAll)) Log::Error("PlayerPrefs: cannot delete all keys in {}: {}", _path, sqlite3_errmsg(_db));
+    if (Run(_deleteAll)) return;
+    Log::Error("PlayerPrefs: cannot delete all keys in {}: {}", _path, sqlite3_errmsg(_db));
+    if (InBatch()) _batchFailed = true;
 }
 
 void PreferenceStore::Save() {
     if (!_persistent) return;
+    if (InBatch()) {
+        _saveAfterBatch = true;
+        return;
+    }
     if (sqlite3_exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK)
         Log::Error("PlayerPrefs: cannot checkpoint {}: {}", _path, sqlite3_errmsg(_db));
 }
 
 void PreferenceStore::ReportFailure(const char* action, const std::string& key) {
     Log::Error("PlayerPrefs: cannot {} '{}' in {}: {}", action, key, _path, sqlite3_errmsg(_db));
+    if (InBatch()) _batchFailed = true;
+}
+
+bool PreferenceStore::Exec(const char* sql) {
+    if (_db && sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::Error("PlayerPrefs: {} failed in {}: {}", sql, _path, _db ? sqlite3_errmsg(_db) : "no connection");
+    return false;
+}
+
+void PreferenceStore::BeginBatch() {
+    // IMMEDIATE takes the write lock now, so the commit cannot be refused for a busy file.
+    if (_batchDepth++ == 0 && !Exec("BEGIN IMMEDIATE")) _batchFailed = true;
+}
+
+bool PreferenceStore::EndBatch(bool commit) {
+    if (_batchDepth == 0) {
+        Log::Error("PlayerPrefs: a batch ended that was never begun");
+        return false;
+    }
+    if (!commit) _batchFailed = true;
+    if (--_batchDepth > 0) return !_batchFailed;
+    bool kept = false;
+    // Some failures (a full disk, an I/O error) end the transaction on their own.
+    const bool open = _db && !sqlite3_get_autocommit(_db);
+    if (!_batchFailed) kept = open && Exec("COMMIT");
+    if (!kept && open && _db && !sqlite3_get_autocommit(_db)) Exec("ROLLBACK");
+    if (!kept && commit) Log::Error("PlayerPrefs: a batch of writes in {} was dropped whole", _path);
+    _batchFailed = false;
+    if (std::exchange(_saveAfterBatch, false)) Save();
+    return kept;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Typed key-value preferences in one SQLite database in WAL mode. Each write is a single
-// autocommit statement, so a crash at any moment leaves the old value or the new one.
+// autocommit statement, so a crash at any moment leaves the old value or the new one; a batch
+// makes several writes one transaction, so they land together or not at all.
 #include <string>
 
 struct sqlite3;
@@ -39,8 +40,18 @@ public:
     bool HasKey(const std::string& key);
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Checkpoints the WAL into the database file, so values also survive a power cut.
+    // Checkpoints the WAL into the database file, so values also survive a power cut. Inside a
+    // batch it waits for the batch's end.
     void Save();
+
+    // Writes between BeginBatch and EndBatch are one transaction. Once a write of the batch
+    // fails, its later writes are skipped and the whole batch is dropped at its end. Batches
+    // nest: the outermost one commits. Reads inside a batch see its writes.
+    void BeginBatch();
+    // Ends the innermost batch, keeping its writes when `commit`, else dropping the whole
+    // outermost one. True when nothing of it failed (for an inner batch: so far).
+    bool EndBatch(bool commit);
+    bool InBatch() const { return _batchDepth > 0; }
 
 private:
     struct Failure {
@@ -54,8 +65,11 @@ private:
     void Disconnect();
     // Steps the cached read of key, leaving the row on _get; the stored type, or None.
     Type Find(const std::string& key);
-    // Binds key and type to the cached write; false when there is no connection at all.
+    // Binds key and type to the cached write; false when there is no connection at all, or
+    // when the batch it belongs to has already failed.
     bool BeginWrite(const std::string& key, Type type);
+    bool BatchRefuses(const std::string& key);
+    bool Exec(const char* sql);
     void ReportFailure(const char* action, const std::string& key);
 
     sqlite3* _db = nullptr;
@@ -65,6 +79,9 @@ private:
     sqlite3_stmt* _deleteAll = nullptr;
     std::string _path;
     bool _persistent = false;
+    int _batchDepth = 0;
+    bool _batchFailed = false;
+    bool _saveAfterBatch = false;
 };
 
 }  // namespace engine

@@ -382,4 +382,89 @@ TEST_F(PlayerPrefsTest, KilledWriterLeavesEveryValueWholeAndEveryFinishedWrite) 
     munmap(shared, sizeof(std::atomic<int64_t>));
 }
 
+// A store whose file refuses any write of `key` (the rest of the schema is the store's own).
+void MakeStoreRefusing(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql = fmt::format(
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '{}' BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+        key);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(PlayerPrefsTest, BatchLandsWholeOrNotAtAll) {
+    const std::string path = PathIn("prefs.db");
+    MakeStoreRefusing(path, "refused");
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetInt("coin", 5000);
+
+    {  // committed: both writes, visible inside the batch already
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt("coin", 2000);
+        PlayerPrefs::SetString("GameData", "bought");
+        EXPECT_EQ(PlayerPrefs::GetInt("coin"), 2000);
+        EXPECT_TRUE(batch.Commit());
+    }
+    {  // left without Commit
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt("coin", 1);
+        PlayerPrefs::DeleteKey("GameData");
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 2000);
+    EXPECT_EQ(PlayerPrefs::GetString("GameData"), "bought");
+
+    {  // the second write fails: the first is undone and the third never lands
+        LogCapture log;
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt("coin", 0);
+        PlayerPrefs::SetString("refused", "x");
+        PlayerPrefs::SetString("GameData", "bought twice");
+        PlayerPrefs::Save();
+        EXPECT_FALSE(batch.Commit());
+        EXPECT_TRUE(log.Contains("cannot write 'refused'"));
+        EXPECT_TRUE(log.Contains("dropped whole"));
+    }
+    {  // an inner batch that gives up drops the outer one too
+        PlayerPrefs::Batch outer;
+        PlayerPrefs::SetInt("coin", 7);
+        {
+            PlayerPrefs::Batch inner;
+            PlayerPrefs::SetInt("other", 7);
+        }
+        EXPECT_FALSE(outer.Commit());
+    }
+    PlayerPrefs::SetInt("after", 1);  // single writes go on as before
+    PlayerPrefs::Close();
+
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 2000);
+    EXPECT_EQ(PlayerPrefs::GetString("GameData"), "bought");
+    EXPECT_FALSE(PlayerPrefs::HasKey("refused"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("other"));
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+}
+
+TEST_F(PlayerPrefsTest, WriterKilledInsideABatchLeavesNoneOfIt) {
+    const std::string path = PathIn("prefs.db");
+    {
+        PreferenceStore store(path);
+        store.SetInt("coin", 5000);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PreferenceStore store(path);
+        store.BeginBatch();
+        store.SetInt("coin", 2000);
+        _exit(0);  // before the unlock is written
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    PreferenceStore store(path);
+    EXPECT_EQ(store.GetInt("coin"), 5000);
+}
+
 }  // namespace
