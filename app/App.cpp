@@ -120,12 +120,15 @@ int RunApp(const Options& options) {
     engine::Screen::SetSize(platform.DrawableSize().x, platform.DrawableSize().y);
     if (!engine::SceneManager::LoadScene(scene)) return 1;
     if (options.autoplay) {
-        bot.emplace(options.autoplaySteps);
+        bot.emplace(options.autoplaySteps, options.autoplayAds);
         engine.SetScriptedInput(&bot->finger());
     }
 
     // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
-    int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? 600 : -1;
+    // The bot asked for N steps plays until they are over, within a bound for a bot that stalls.
+    constexpr int BOT_FRAMES_PER_STEP = 18000;
+    int headlessFrames = options.autoplay && options.autoplaySteps > 0 ? BOT_FRAMES_PER_STEP * options.autoplaySteps : 600;
+    int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? headlessFrames : -1;
     double fixedDt = options.fixedDt > 0 ? options.fixedDt : platform.IsHeadless() ? 1.0 / 60.0 : 0;
     if (frames > 0 && options.screenshotFrame > frames) {
         std::fprintf(stderr, "xenoscan: --screenshot frame %d is past the last frame (%d)\n", options.screenshotFrame, frames);

@@ -37,6 +37,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
     app.add_flag("--demo", o.demo, "In the \"Xray Test\" level: a scripted finger scans the crowd and zaps the alien");
     app.add_option("--autoplay-steps", o.autoplaySteps, "Bot: stop after N level steps")->check(CLI::PositiveNumber);
+    app.add_flag("--autoplay-ads", o.autoplayAds,
+                 "Bot: on the win popup take the coin multiplier's ad and the unlocked item's ad");
     app.add_option("--rewarded-ads", o.rewardedAds,
                    "Stand-in rewarded ads: grant (reward after 1.5 s), skip (closed without reward), none (no fill)")
         ->check(CLI::IsMember({"grant", "skip", "none"}));

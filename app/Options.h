@@ -18,6 +18,7 @@ struct Options {
     bool autoplay = false;
     bool demo = false;
     int autoplaySteps = -1;
+    bool autoplayAds = false;  // the bot watches the win popup's rewarded ads
     std::string rewardedAds = "grant";  // what the stand-in rewarded ad does: grant, skip, none
     std::optional<unsigned long long> seed;
 };

@@ -52,7 +52,7 @@ engine::Routine GameManager::CRReview() {
         request->ok = ok;
         request->info = info;
     });
-    co_await engine::WaitUntil{[request] { return request->done; }};
+    while (!request->done) co_await engine::NextFrame{};
     if (!request->ok) {
         engine::Log::Info("GameManager: the store refused the review request");
         co_return;
@@ -62,7 +62,7 @@ engine::Routine GameManager::CRReview() {
         launch->done = true;
         launch->ok = ok;
     });
-    co_await engine::WaitUntil{[launch] { return launch->done; }};
+    while (!launch->done) co_await engine::NextFrame{};
     if (!launch->ok) {
         engine::Log::Info("GameManager: the store's review flow failed");
         co_return;
