@@ -139,9 +139,10 @@ void WinPopup::Init(const GameLib::MenuParams& initParams) {
     DoMoveArrow();
 }
 
-void WinPopup::Pop() {
-    LevelResultPopup::Pop();
-    if (engine::GameObject* stage = ProgressManager::I()->root.Get()) stage->SetActive(false);
+void WinPopup::OnDisable() {
+    // However the popup closes, its stage stops drawing.
+    if (ProgressManager::IsInstanceValid())
+        if (engine::GameObject* stage = ProgressManager::I()->root.Get()) stage->SetActive(false);
 }
 
 void WinPopup::FixedUpdate() { DoMoveArrow(); }

@@ -66,8 +66,8 @@ public:
     static float ProgressFraction(int step);
 
     void Init(const GameLib::MenuParams& initParams) override;
-    void Pop() override;
     void Awake() override;
+    void OnDisable() override;
     // The arrow, on every fixed step while open.
     void FixedUpdate() override;
 
