@@ -266,6 +266,16 @@ void AutoplayBot::ThinkWin(WinPopup& win) {
         _finger.Tap(CenterOf(*button));
         Rest(MENU_SETTLE);
     };
+    // Each offer is answered once it has been up for a moment, as a player reads it (the next
+    // button then comes after the unlock fill has ended).
+    auto settled = [this, now](const engine::Ref<engine::Button>& button) {
+        if (!Ready(button)) return false;
+        if (_offerSeen.id() != button.id()) {
+            _offerSeen = button;
+            _offerSeenAt = now;
+        }
+        return now - _offerSeenAt >= MENU_SETTLE;
+    };
     if (_nextPressed) {
         // Still open: the tap was swallowed; press again, the step already counted.
         if (now - _nextPressedAt >= ANSWER_AGAIN && Ready(win.buttonNext)) {
@@ -279,21 +289,21 @@ void AutoplayBot::ThinkWin(WinPopup& win) {
         if (_takeAds && !_multiplierTried && Ready(win.buttonClaimMultipleCoin)) {
             _multiplierTried = true;
             tap(win.buttonClaimMultipleCoin.Get());
-        } else if (Ready(win.buttonNotClaimMultiple)) {
+        } else if (settled(win.buttonNotClaimMultiple)) {
             tap(win.buttonNotClaimMultiple.Get());
         }
         return;
     }
     if (Ready(win.buttonClaim)) {
-        if (_takeAds && !_claimTried) {
+        if (_takeAds && !_claimTried && settled(win.buttonClaim)) {
             _claimTried = true;
             tap(win.buttonClaim.Get());
-        } else if (Ready(win.buttonLeave)) {
+        } else if ((!_takeAds || _claimTried) && settled(win.buttonLeave)) {
             tap(win.buttonLeave.Get());
         }
         return;
     }
-    if (Ready(win.buttonNext)) {
+    if (settled(win.buttonNext)) {
         _finger.Tap(CenterOf(*win.buttonNext.Get()));  // no rest: the step is over once it is played
         _nextPressed = true;
         _nextPressedAt = now;

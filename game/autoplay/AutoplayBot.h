@@ -103,4 +103,6 @@ private:
     bool _multiplierTried = false, _claimTried = false;
     bool _nextPressed = false, _winOver = false;
     double _nextPressedAt = 0;
+    engine::Ref<engine::Button> _offerSeen;  // the offer last seen ready, and since when
+    double _offerSeenAt = 0;
 };

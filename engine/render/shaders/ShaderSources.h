@@ -191,9 +191,10 @@ void main() {
 )";
 
 // Lit; along the axis _Axis (0 x, 1 y, 2 z; object space, or world space when _WorldSpace is
-// 1): with _Threshold 0, _Color up to _FillRate of the way from _Min to _Max and _EmptyColor
-// beyond; with _Threshold 1, _FillRate is a coordinate on that axis and _Color is drawn from it
-// toward _Max (so a threshold at _Max fills nothing and one at _Min everything).
+// 1): with _Threshold 0, _Color up to _FillRate of the way from _Min to _Max and the flat
+// _EmptyColor beyond (no vertex colour or texture: a silhouette); with _Threshold 1, _FillRate
+// is a coordinate on that axis and _Color is drawn from it toward _Max (so a threshold at _Max
+// fills nothing and one at _Min everything).
 inline constexpr const char* FILL = R"(
 uniform vec4 _Color;
 uniform vec4 _EmptyColor;
@@ -216,8 +217,7 @@ void main() {
         float t = abs(range) > 1e-6 ? (c - _Min) / range : 0.0;
         filled = t <= _FillRate;
     }
-    vec4 tint = filled ? _Color : _EmptyColor;
-    vec4 albedo = vColor * tint * MainTexture(Transformed(vUv, _MainTex_ST));
+    vec4 albedo = filled ? vColor * _Color * MainTexture(Transformed(vUv, _MainTex_ST)) : _EmptyColor;
     fragColor = vec4(albedo.rgb * Lighting(), albedo.a);
 }
 )";
