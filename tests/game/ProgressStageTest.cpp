@@ -175,7 +175,7 @@ TEST_F(ProgressStageTest, AuthoringAidsMeasureAndCentreTheFirstRenderer) {
 
 // Drawn by the stage camera into its texture: the unlocked part is the model's own colours,
 // the rest the fill material's empty colour.
-class ProgressStageRender : public ProgressStageTest {
+class SceneRenderUnlockStage : public ProgressStageTest {
 protected:
     static void SetUpTestSuite() {
         platform = std::make_unique<SdlPlatform>();
@@ -191,7 +191,7 @@ protected:
     static inline std::unique_ptr<SdlPlatform> platform;
 };
 
-TEST_F(ProgressStageRender, TwoThirdsOfTheWidthAreUnlockedAtTwoThirds) {
+TEST_F(SceneRenderUnlockStage, TwoThirdsOfTheWidthAreUnlockedAtTwoThirds) {
     ASSERT_TRUE(platform && platform->IsOpen()) << "no headless GL context";
     ASSERT_NE(progress, nullptr);
     gl::ApplyDefaultRenderState();
