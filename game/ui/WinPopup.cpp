@@ -98,9 +98,6 @@ void WinPopup::Awake() {
             if (WinPopup* popup = self.Get()) popup->OnButtonLeaveClick();
         });
     }
-    if (coinFliers.size() != coinFirstPos.size())
-        engine::Log::Warning("WinPopup: {} coin fliers and {} first positions; the shorter count flies",
-                             coinFliers.size(), coinFirstPos.size());
 }
 
 void WinPopup::Init(const GameLib::MenuParams& initParams) {
@@ -182,6 +179,9 @@ engine::Routine WinPopup::DoFlyCoin(int coinValue) {
         if (button) engine::Tweens::Scale(button, 0.0f, POP_DURATION).SetUpdate(true);
 
     size_t fliers = std::min(coinFliers.size(), coinFirstPos.size());
+    if (coinFliers.size() != coinFirstPos.size())
+        engine::Log::Warning("WinPopup: {} coin fliers and {} first positions; {} fly", coinFliers.size(),
+                             coinFirstPos.size(), fliers);
     for (size_t k = 0; k < fliers; ++k) {
         engine::Image* coin = coinFliers[k].Get();
         engine::Transform* gather = coinFirstPos[k].Get();

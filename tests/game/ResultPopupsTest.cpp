@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LevelFlowFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "game/ads/RewardedAdsStandIn.h"
 #include "game/core/ConfigGuns.h"
@@ -125,6 +126,33 @@ TEST_F(ResultPopups, EachOpeningPaysOnce) {
         EXPECT_LE(multiplied, 750);
         EXPECT_FALSE(Active(win->coinPanel.Get())) << "closed once paid";
     }
+}
+
+// Fliers without a place to gather stay home; the payout is whole all the same.
+TEST_F(ResultPopups, FliersAndTheirFirstPositionsOfDifferentLengthsFlyTheShorterCount) {
+    ASSERT_NO_FATAL_FAILURE(OpenWin(0, 0, 2));
+    ASSERT_GE(win->coinFirstPos.size(), 2u);
+    win->coinFirstPos.pop_back();
+    engine::LogCapture log;
+    win->OnPressDeclineAdButton();
+    Frame();
+    EXPECT_TRUE(log.Contains("first positions")) << "said once it flies";
+    EXPECT_FALSE(Active(win->coinFliers.back().Get()));
+    EXPECT_TRUE(Active(win->coinFliers.front().Get()));
+    Seconds(4);
+    EXPECT_EQ(Coins(), 100);
+}
+
+// The store's stand-in answers each call a frame later, and a launch that went well is kept.
+TEST_F(ResultPopups, TheStandInStoreRatesAFrameAfterEachCall) {
+    ASSERT_NO_FATAL_FAILURE(OpenWin(0, 0, 1));
+    GameManager::I()->RequestReview();
+    EXPECT_FALSE(GameData::I()->data.isRated);
+    Frame();  // the request is answered; the launch is asked
+    EXPECT_FALSE(GameData::I()->data.isRated);
+    Frame();  // the launch is answered
+    EXPECT_TRUE(GameData::I()->data.isRated);
+    EXPECT_NE(StoredSave().find(R"("isRated":true)"), std::string::npos);
 }
 
 // The multiplier button's own ad, through the rewarded stand-in: its reward pays the
