@@ -37,7 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int AUTOPLAY_FRAMES_PER_STEP = 3600;  // headless: a minute at 60 frames a second
 // $XDG_DATA_HOME/xenoscan, else ~/.local/share/xenoscan, else ./xenoscan-data.
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "xenoscan";
@@ -126,7 +125,7 @@ int RunApp(const Options& options) {
     engine::Screen::SetSize(platform.DrawableSize().x, platform.DrawableSize().y);
     if (!engine::SceneManager::LoadScene(scene)) return 1;
     if (options.autoplay) {
-        bot.emplace(options.autoplaySteps);
+        bot.emplace(options.autoplaySteps, options.autoplayAds);
         engine.SetScriptedInput(&bot->finger());
     }
     // The developer panels, drawn over each frame after the game's UI (left out of release builds).
@@ -142,9 +141,9 @@ int RunApp(const Options& options) {
 #endif
 
     // Headless runs are for tests and demos: a bounded run on a fixed step unless told otherwise.
-    // The bot with a number of steps to play is given a minute of frames per step.
-    int headlessFrames =
-        options.autoplay && options.autoplaySteps > 0 ? AUTOPLAY_FRAMES_PER_STEP * options.autoplaySteps : 600;
+    // The bot asked for N steps plays until they are over, within a bound for a bot that stalls.
+    constexpr int BOT_FRAMES_PER_STEP = 18000;
+    int headlessFrames = options.autoplay && options.autoplaySteps > 0 ? BOT_FRAMES_PER_STEP * options.autoplaySteps : 600;
     int frames = options.frames > 0 ? options.frames : platform.IsHeadless() ? headlessFrames : -1;
     double fixedDt = options.fixedDt > 0 ? options.fixedDt : platform.IsHeadless() ? 1.0 / 60.0 : 0;
     if (frames > 0 && options.screenshotFrame > frames) {

@@ -40,6 +40,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--dev-panel", o.devPanel,
                  "Open the developer panels at start (backquote or F1 toggles them; not in release builds)");
     app.add_option("--menu", o.menu, "Open this menu (e.g. GunPopup) in place of the home menu after boot");
+    app.add_flag("--autoplay-ads", o.autoplayAds,
+                 "Bot: on the win popup take the coin multiplier's ad and the unlocked item's ad");
     app.add_option("--rewarded-ads", o.rewardedAds,
                    "Stand-in rewarded ads: grant (reward after 1.5 s), skip (closed without reward), none (no fill)")
         ->check(CLI::IsMember({"grant", "skip", "none"}));

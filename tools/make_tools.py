@@ -4,11 +4,11 @@
     tools/make_tools.py            rewrite the files below
     tools/make_tools.py --check    exit 1 if any written file differs from what is committed
 
-Resources/Prefabs/Tools/Gun{i}.json and Scanner{i}.json are the catalogues' models (the unlock
-display and the shop preview); Resources/Prefabs/Tools/PlayerRig.json is the rig of the main
-scene with its cameras, the scanner holding every scanner model, the ray gun holding every gun
-model and its beam, the tool switch and the four pose markers; Resources/Prefabs/Tools/Jammer.json
-is the jammer prop; Resources/Scenes/Xray Test.json is the test level with one character of each
+Resources/Prefabs/Tools/Gun{i}.json and Scanner{i}.json are the catalogues' models (the shop
+preview; the scanners also on the unlock stage, where a gun shows as GunDisplay{i}.json, lying
+along x); Resources/Prefabs/Tools/PlayerRig.json is the rig of the main scene with its cameras,
+the scanner holding every scanner model, the ray gun holding every gun model and its beam, the
+tool switch and the four pose markers; Resources/Prefabs/Tools/Jammer.json is the jammer prop; Resources/Scenes/Xray Test.json is the test level with one character of each
 kind and a jammer in front of the rig. The meshes and textures they name are drawn by the game's
 code (game/tools/ToolArt.cpp).
 """
@@ -108,6 +108,11 @@ def beam(i, ids, refs):
     refs["laser"] = laser_id
     refs["beam"] = beam_node["id"]
     return beam_node
+
+
+def gun_display(i, ids):
+    """Gun i lying along x at the scanners' size (ToolArt.BuildGunDisplay): the unlock stage's model."""
+    return node(f"GunDisplay{i}", ids, [{"type": "ToolModel"}] + mesh(f"Meshes/Tools/GunDisplay{i}", "Materials/Tools/ToolBody"))
 
 
 def gun(i, ids, preview):
@@ -331,6 +336,7 @@ def outputs():
     for i in range(MODELS):
         files[f"Prefabs/Tools/Gun{i}"] = gun(i, Ids(), preview=True)[0]
         files[f"Prefabs/Tools/Scanner{i}"] = scanner(i, Ids())
+        files[f"Prefabs/Tools/GunDisplay{i}"] = gun_display(i, Ids())
     files["Prefabs/Tools/PlayerRig"] = rig()
     files["Prefabs/Tools/Jammer"] = jammer()
     files["Scenes/Xray Test"] = xray_test()

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the menus' pictures into Resources/UI/Sprites as PNG files: the in-level menus' at the
 top, the home menu's in Home/, the shop's in Shop/ (entry backgrounds, an icon per gun and
-scanner in colour and locked, the coin, the ad mark and the buy button's two states).
+scanner in colour and locked, the coin, the ad mark and the buy button's two states), the result
+popups' in Result/ (the multiplier bar, its arrow, the glow; they share the shop's coin and ad
+mark).
 
     tools/make_ui_art.py            rewrite the pictures
     tools/make_ui_art.py --check    exit 1 if any picture differs from what is committed
@@ -26,6 +28,7 @@ SPRITES = ROOT / "Resources" / "UI" / "Sprites"
 HOME_SPRITES = SPRITES / "Home"
 SHOP_SPRITES = SPRITES / "Shop"
 SHOP_ITEMS = 8  # guns, and scanners, in the catalogues
+RESULT_SPRITES = SPRITES / "Result"
 LEVEL_ICONS = 12
 
 
@@ -391,6 +394,42 @@ def shop_pictures():
     return files
 
 
+# ---- result popups --------------------------------------------------------------------------
+
+# The multiplier bar's bands, from the centre out: x5, x4, x3, x2.
+BANDS = [hex_color("#FF4FA3"), hex_color("#FF8A3A"), hex_color("#FFD23A"), hex_color("#7CC8FF")]
+
+
+def multiplier_bar():
+    """Seven bands across 14 arrow units (-7..7): |v| <= 1 x5, <= 3 x4, <= 5 x3, beyond x2."""
+    width, height = 700, 90
+    unit = width / 14
+    layers = [(box(width / 2, height / 2, width / 2 - 1, height / 2 - 1, 40), INK)]
+    for edge, color in zip((7, 5, 3, 1), reversed(BANDS)):
+        layers.append((box(width / 2, height / 2, edge * unit - 6, height / 2 - 7, 34 if edge == 7 else 6), color))
+    return picture(width, height, layers)
+
+
+def arrow():
+    tip = polygon([(30, 78), (6, 26), (54, 26)])
+    return picture(60, 84, [(union(tip, box(30, 14, 10, 13, 4)), INK),
+                            (lambda x, y: union(tip, box(30, 14, 10, 13, 4))(x, y) + 5, WHITE)])
+
+
+def glow():
+    def row(j):
+        out = bytearray()
+        for i in range(128):
+            d = math.hypot(i + 0.5 - 64, j + 0.5 - 64) / 64
+            out += bytes((255, 255, 255, round(255 * max(0.0, 1 - d) ** 2)))
+        return bytes(out)
+    return png(128, 128, [row(j) for j in range(128)])
+
+
+def result_pictures():
+    return {"MultiplierBar": multiplier_bar(), "Arrow": arrow(), "Glow": glow()}
+
+
 def pictures():
     files = {"AlienLive": alien(True), "AlienDead": alien(False), "Hand": hand(),
              "TutorialHole": tutorial_hole(), "StepDot": dot(), "BossMarker": boss(), "TalkBubble": bubble()}
@@ -398,7 +437,8 @@ def pictures():
         files[f"LevelIcon{n}"] = level_icon(n)
     level = {SPRITES / f"{name}.png": data for name, data in files.items()}
     home = {HOME_SPRITES / f"{name}.png": data for name, data in home_pictures().items()}
-    return level | home | {SHOP_SPRITES / f"{name}.png": data for name, data in shop_pictures().items()}
+    return (level | home | {SHOP_SPRITES / f"{name}.png": data for name, data in shop_pictures().items()}
+            | {RESULT_SPRITES / f"{name}.png": data for name, data in result_pictures().items()})
 
 
 def main(argv):

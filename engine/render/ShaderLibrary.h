@@ -7,8 +7,9 @@
 //   Unlit         vertex colour x _Color x _MainTex
 //   Transparent   as Unlit, alpha-blended, drawn back to front
 //   ScreenMasked  _MainTex at the screen position, alpha x _Mask at the mesh UV (blended)
-//   Fill          Lit; _Color from _Min up to _FillRate of the way to _Max (y in object space,
-//                 world space with _WorldSpace 1), _EmptyColor above
+//   Fill          Lit; _Color from _Min up to _FillRate of the way to _Max, flat _EmptyColor beyond,
+//                 along _Axis (0 x, 1 y, 2 z) in object space (world space with _WorldSpace 1);
+//                 with _Threshold 1 _FillRate is a coordinate, filled from it toward _Max
 //   Beam          additive; _MainTex scrolling along v by time x _Speed, times _Noise
 //                 scrolling along u
 //   ScanLines     _Color in rolling bands where the _MainTex mask is white, x _lineAlpha

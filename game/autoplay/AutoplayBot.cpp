@@ -30,6 +30,8 @@
 #include "game/ui/LosePopup.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/UIDefine.h"
+#include "game/ads/ShowRewardedController.h"
+#include "game/ui/CoinHolder.h"
 #include "game/ui/WinPopup.h"
 
 using GameLib::UIManager;
@@ -67,6 +69,19 @@ engine::Vector2 CenterOf(engine::Button& button) {
     std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
     engine::Vector3 sum = corners[0] + corners[1] + corners[2] + corners[3];
     return {sum.x / 4, sum.y / 4};
+}
+
+// Shown, interactable and done popping in.
+bool Ready(const engine::Ref<engine::Button>& ref) {
+    engine::Button* button = ref.Get();
+    return button && button->interactable && button->gameObject()->activeInHierarchy() &&
+           button->transform()->localScale().x > 0.99f;
+}
+
+bool AdRunning(const GameLib::BaseUIMenu& menu) {
+    for (ShowRewardedController* ads : menu.gameObject()->GetComponentsInChildren<ShowRewardedController>())
+        if (ads->IsRunning()) return true;
+    return false;
 }
 
 std::vector<Character*> LevelCharacters() {
@@ -110,6 +125,7 @@ void AutoplayBot::Think() {
     if (finished()) return;
     CountZappedHumans();
     if (!_finger.finished()) return;
+    if (_nextPressed && !_winOver) CountWinOver();  // the finger has played the tap on next
     if (GameLib::BaseUIMenu* answered = _answered.Get()) {
         if (answered->gameObject()->activeSelf()) {
             if (Now() - _answeredAt < ANSWER_AGAIN) return;
@@ -126,8 +142,13 @@ void AutoplayBot::Think() {
     // The result popups and the bonus offer come first, whatever the bot thought was going on.
     if (auto* win = dynamic_cast<WinPopup*>(Shown(UIDefine::WinPopup))) {
         if (!_stepEnded) EndStep(true);
-        Answer(win, win->buttonNext.Get(), Phase::AtHome, true);
+        ThinkWin(*win);
         return;
+    }
+    if (_nextPressed) {
+        _nextPressed = false;  // the win popup has closed: the level flow took the press
+        _phase = Phase::AtHome;
+        if (finished()) return;
     }
     if (auto* lose = dynamic_cast<LosePopup*>(Shown(UIDefine::LosePopup))) {
         if (!_stepEnded) EndStep(false);
@@ -233,10 +254,77 @@ void AutoplayBot::ThinkPlaying() {
 void AutoplayBot::EndStep(bool won) {
     _stepEnded = true;
     ++_played;
-    if (won) ++_won;
-    else ++_lost;
-    engine::Log::Info("autoplay: step {} '{}' {} (frame {})", _played, LevelManger::previousLevel, won ? "won" : "lost",
+    if (won) {
+        ++_won;
+        _coinsBefore = CoinHolder::Balance();
+        _wonLevel = LevelManger::previousLevel;
+        _multiplierTried = _claimTried = _nextPressed = _winOver = false;
+        _menuSeenAt = -1;
+        return;  // its line comes with next, when the coins are paid
+    }
+    ++_lost;
+    engine::Log::Info("autoplay: step {} '{}' lost (frame {})", _played, LevelManger::previousLevel,
                       engine::Time::frameCount());
+}
+
+void AutoplayBot::ThinkWin(WinPopup& win) {
+    if (CoverShown() || AdRunning(win)) return;
+    double now = Now();
+    if (_menuSeenAt < 0) _menuSeenAt = now;
+    if (now - _menuSeenAt < MENU_SETTLE) return;
+    auto tap = [this](engine::Button* button) {
+        _finger.Tap(CenterOf(*button));
+        Rest(MENU_SETTLE);
+    };
+    // Each offer is answered once it has been up for a moment, as a player reads it (the next
+    // button then comes after the unlock fill has ended).
+    auto settled = [this, now](const engine::Ref<engine::Button>& button) {
+        if (!Ready(button)) return false;
+        if (_offerSeen.id() != button.id()) {
+            _offerSeen = button;
+            _offerSeenAt = now;
+        }
+        return now - _offerSeenAt >= MENU_SETTLE;
+    };
+    if (_nextPressed) {
+        // Still open: the tap was swallowed; press again, the step already counted.
+        if (now - _nextPressedAt >= ANSWER_AGAIN && Ready(win.buttonNext)) {
+            tap(win.buttonNext.Get());
+            _nextPressedAt = now;
+        }
+        return;
+    }
+    if (!win.isFlyingCoin) {
+        // An ad that did not pay leaves the offer up: then the base reward is taken.
+        if (_takeAds && !_multiplierTried && Ready(win.buttonClaimMultipleCoin)) {
+            _multiplierTried = true;
+            tap(win.buttonClaimMultipleCoin.Get());
+        } else if (settled(win.buttonNotClaimMultiple)) {
+            tap(win.buttonNotClaimMultiple.Get());
+        }
+        return;
+    }
+    if (Ready(win.buttonClaim)) {
+        if (_takeAds && !_claimTried && settled(win.buttonClaim)) {
+            _claimTried = true;
+            tap(win.buttonClaim.Get());
+        } else if ((!_takeAds || _claimTried) && settled(win.buttonLeave)) {
+            tap(win.buttonLeave.Get());
+        }
+        return;
+    }
+    if (settled(win.buttonNext)) {
+        _finger.Tap(CenterOf(*win.buttonNext.Get()));  // no rest: the step is over once it is played
+        _nextPressed = true;
+        _nextPressedAt = now;
+    }
+}
+
+void AutoplayBot::CountWinOver() {
+    _winOver = true;
+    engine::Log::Info("autoplay: step {} '{}' won, coins +{} (frame {})", _played, _wonLevel,
+                      CoinHolder::Balance() - _coinsBefore, engine::Time::frameCount());
+    if (++_stepsOver == _maxSteps) engine::Log::Info("autoplay: {} steps over", _stepsOver);
 }
 
 void AutoplayBot::CountZappedHumans() {

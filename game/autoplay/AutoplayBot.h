@@ -7,8 +7,10 @@
 // of that tap meets the alien first, never a human), and press on through the result popups
 // and the bonus offer. It reads the game's state to decide; it acts only through the finger.
 //
-// A step is over when its result popup has been answered; the bot is finished once
-// `maxSteps` steps are over (never when maxSteps < 0).
+// On the win popup it declines the multiplier and leaves a fully unlocked item, or, taking
+// ads, watches both rewarded ads; then it presses next. A step is over once next is pressed
+// (a lost step once its popup has been answered); the bot is finished once `maxSteps` steps are
+// over (never when maxSteps < 0).
 #include <string>
 #include <vector>
 
@@ -26,17 +28,20 @@ class BaseUIMenu;
 class Character;
 class PlayerController;
 class TutorialPopup;
+class WinPopup;
 
 class AutoplayBot {
 public:
-    explicit AutoplayBot(int maxSteps = -1) : _maxSteps(maxSteps) {}
+    explicit AutoplayBot(int maxSteps = -1, bool takeAds = false) : _maxSteps(maxSteps), _takeAds(takeAds) {}
 
     // Looks at the game and queues the finger's next moves; call once a frame before the step.
     void Think();
     // What the engine plays as this frame's pointer events.
     engine::ScriptedInput& finger() { return _finger; }
 
-    bool finished() const { return _maxSteps >= 0 && _stepsOver >= _maxSteps; }
+    // The last step is over and, when it was won, its popup has closed (the saved progress
+    // has moved on).
+    bool finished() const { return _maxSteps >= 0 && _stepsOver >= _maxSteps && !_nextPressed; }
     // A step was lost or a human was zapped.
     bool failed() const { return _lost > 0 || _humansZapped > 0; }
     int played() const { return _played; }
@@ -55,6 +60,9 @@ private:
     void ThinkPlaying();
     void BeginStep();
     void EndStep(bool won);
+    // The win popup's offers one by one, then next; the step is over once next is pressed.
+    void ThinkWin(WinPopup& win);
+    void CountWinOver();
     void CountZappedHumans();
 
     // The moves below each queue what the finger does next and say whether they did.
@@ -82,6 +90,7 @@ private:
     std::string _status;
     Phase _phase = Phase::AtHome;
     int _maxSteps;
+    bool _takeAds;
     int _played = 0, _won = 0, _lost = 0, _stepsOver = 0, _humansZapped = 0;
     bool _swept = false;      // the scanner has been over the crowd in this step
     double _menuSeenAt = -1;  // real time the menu the bot waits to answer was first seen
@@ -92,4 +101,12 @@ private:
     Phase _afterAnswer = Phase::AtHome;
     bool _answerEndsStep = false;
     std::vector<engine::Ref<Character>> _humans;  // the step's humans, to see one zapped
+    // The win popup of this step: the coins before it paid, the ads tried, next pressed.
+    int _coinsBefore = 0;
+    std::string _wonLevel;
+    bool _multiplierTried = false, _claimTried = false;
+    bool _nextPressed = false, _winOver = false;
+    double _nextPressedAt = 0;
+    engine::Ref<engine::Button> _offerSeen;  // the offer last seen ready, and since when
+    double _offerSeenAt = 0;
 };

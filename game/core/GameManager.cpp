@@ -1,6 +1,9 @@
 #include "game/core/GameManager.h"
 
+#include <memory>
+
 #include "GameLib/UIManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -33,4 +36,38 @@ void GameManager::Start() {
     if (LoadedSceneCount() == 1) LevelManger::I()->LoadLevel(saved->data.currentLevel, saved->data.currentStep);
     isLoaded = true;
     engine::Application::SetQualityLevel(QUALITY_LEVEL);
+}
+
+void GameManager::RequestReview() { StartCoroutine(CRReview()); }
+
+engine::Routine GameManager::CRReview() {
+    // The answers may come after this routine is stopped: they write to shared state only.
+    struct Answer {
+        bool done = false, ok = false;
+        sdk::IStoreReview::ReviewInfo info;
+    };
+    auto request = std::make_shared<Answer>();
+    _storeReview->RequestReviewFlow([request](bool ok, sdk::IStoreReview::ReviewInfo info) {
+        request->done = true;
+        request->ok = ok;
+        request->info = info;
+    });
+    while (!request->done) co_await engine::NextFrame{};
+    if (!request->ok) {
+        engine::Log::Info("GameManager: the store refused the review request");
+        co_return;
+    }
+    auto launch = std::make_shared<Answer>();
+    _storeReview->LaunchReviewFlow(request->info, [launch](bool ok) {
+        launch->done = true;
+        launch->ok = ok;
+    });
+    while (!launch->done) co_await engine::NextFrame{};
+    if (!launch->ok) {
+        engine::Log::Info("GameManager: the store's review flow failed");
+        co_return;
+    }
+    GameData* saved = GameData::I();
+    saved->data.isRated = true;
+    saved->Save();
 }

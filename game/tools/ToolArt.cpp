@@ -153,11 +153,14 @@ std::string ToolArt::MeshPath(Kind kind, int variant) {
     return fmt::format("Meshes/Tools/{}{}", kind == Kind::Gun ? "Gun" : "Scanner", variant);
 }
 
+std::string ToolArt::GunDisplayMeshPath(int variant) { return fmt::format("Meshes/Tools/GunDisplay{}", variant); }
+
 std::string ToolArt::MaskPath(int variant) { return fmt::format("Textures/Tools/ScannerMask{}", variant); }
 
 void ToolArt::RegisterAll() {
     for (int i = 0; i < MODEL_COUNT; ++i) {
         Keep<engine::Mesh>(MeshPath(Kind::Gun, i), &BuildGun, i);
+        Keep<engine::Mesh>(GunDisplayMeshPath(i), &BuildGunDisplay, i);
         Keep<engine::Mesh>(MeshPath(Kind::Scanner, i), &BuildScanner, i);
         Keep<engine::Texture2D>(MaskPath(i), &DrawMask, i);
     }
@@ -186,6 +189,21 @@ std::unique_ptr<engine::Mesh> ToolArt::BuildGun(int variant) {
     for (int f = 0; f < fins; ++f)
         s.Box({0, 0, -0.08f - 0.03f * float(f)}, {0.075f, 0.012f, 0.012f}, look.accent);
     if (variant >= 4) s.Cylinder({0, height * 0.5f + 0.02f, -length * 0.5f - 0.08f}, 0.015f, length * 0.6f, 8, Shade(look.glow, 0.8f), look.body);
+    return Finish(std::move(mesh));
+}
+
+std::unique_ptr<engine::Mesh> ToolArt::BuildGunDisplay(int variant) {
+    std::unique_ptr<engine::Mesh> mesh = BuildGun(variant);
+    mesh->name = GunDisplayMeshPath(variant);
+    // Centred on the origin, then a quarter turn about y (z onto x, x onto -z), which keeps
+    // the winding, and a uniform scale.
+    Vector3 low(INFINITY), high(-INFINITY);
+    for (const Vector3& v : mesh->vertices) low = glm::min(low, v), high = glm::max(high, v);
+    Vector3 centre = (low + high) * 0.5f;
+    for (Vector3& v : mesh->vertices) {
+        Vector3 p = v - centre;
+        v = Vector3(p.z, p.y, -p.x) * DISPLAY_SCALE;
+    }
     return Finish(std::move(mesh));
 }
 

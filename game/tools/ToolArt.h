@@ -14,6 +14,7 @@ class Texture2D;
 class ToolArt {
 public:
     static constexpr int MODEL_COUNT = 8;  // per kind, one per catalogue entry
+    static constexpr float DISPLAY_SCALE = 4;
     static constexpr int MASK_SIZE = 128;
 
     enum class Kind { Gun, Scanner };
@@ -25,6 +26,11 @@ public:
     static void RegisterAll();
 
     static std::unique_ptr<engine::Mesh> BuildGun(int variant);
+    // The gun as the unlock stage shows it: centred, lying along +x (the barrel's +z turned
+    // onto it) and DISPLAY_SCALE times larger, at the scanners' size, so the fill sweeps its
+    // length.
+    static std::unique_ptr<engine::Mesh> BuildGunDisplay(int variant);
+    static std::string GunDisplayMeshPath(int variant);
     static std::unique_ptr<engine::Mesh> BuildScanner(int variant);
     // White where the screen shows, transparent outside, a soft one-texel edge.
     static std::unique_ptr<engine::Texture2D> DrawMask(int variant);

@@ -6,6 +6,7 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManger.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CoinHolder.h"
 
 REGISTER_COMPONENT(LevelBonusPopup);
 REGISTER_UI_METHOD(LevelBonusPopup, OnButtonTryLevelBonus);
@@ -14,6 +15,7 @@ REGISTER_UI_METHOD(LevelBonusPopup, Skip);
 void LevelBonusPopup::SerializeFields(engine::Archive& a) {
     a.Field("buttonTryAgain", buttonTryAgain);
     a.Field("skipBtn", skipBtn);
+    a.Field("coinHolder", coinHolder);
 }
 
 void LevelBonusPopup::SetButtonsInteractable(bool interactable) {
@@ -25,18 +27,26 @@ void LevelBonusPopup::Init(const GameLib::MenuParams& initParams) {
     LevelResultPopup::Init(initParams);
     SoundManager::I()->PlayVibrationEffect();
     SetButtonsInteractable(true);
+    _chosen = false;
+    if (CoinHolder* holder = coinHolder.Get()) holder->GetCoin();
     PopIn();
 }
 
-void LevelBonusPopup::OnButtonTryLevelBonus() {
-    SoundManager::Play(&SoundManager::click);
+bool LevelBonusPopup::Choose() {
+    if (_chosen) return false;
+    _chosen = true;
     SetButtonsInteractable(false);
+    SoundManager::Play(&SoundManager::click);
+    return true;
+}
+
+void LevelBonusPopup::OnButtonTryLevelBonus() {
+    if (!Choose()) return;
     CloseThen([] { LevelManger::I()->NextLevelBonus(); });
 }
 
 void LevelBonusPopup::Skip() {
-    SoundManager::Play(&SoundManager::click);
-    SetButtonsInteractable(false);
+    if (!Choose()) return;
     CloseThen([] {
         LevelManger* manager = LevelManger::I();
         manager->levelBonus = false;

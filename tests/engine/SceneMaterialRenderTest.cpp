@@ -106,16 +106,26 @@ TEST_F(SceneRenderMaterials, FillBoundaryFollowsTheFillRate) {
         float rate;
         bool worldSpace;
         glm::u8vec4 low, middle, high;
+        int axis = 1;
+        bool threshold = false;
     };
-    // In object space _Min..._Max covers the whole quad; in world space only its lower half.
+    // In object space _Min..._Max covers the whole quad; in world space only its lower half. As
+    // a threshold the rate is a coordinate, filled toward _Max; the three points share x = 0.
     const Case cases[] = {
-        {0.0f, false, GREEN, GREEN, GREEN}, {0.4f, false, RED, GREEN, GREEN}, {0.7f, false, RED, RED, GREEN},
-        {1.0f, false, RED, RED, RED},       {0.7f, true, RED, GREEN, GREEN},  {1.5f, true, RED, RED, GREEN},
+        {0.0f, false, GREEN, GREEN, GREEN},         {0.4f, false, RED, GREEN, GREEN},
+        {0.7f, false, RED, RED, GREEN},             {1.0f, false, RED, RED, RED},
+        {0.7f, true, RED, GREEN, GREEN},            {1.5f, true, RED, RED, GREEN},
+        {0.0f, false, GREEN, RED, RED, 1, true},    {-0.5f, false, RED, RED, RED, 1, true},
+        {0.5f, false, GREEN, GREEN, GREEN, 1, true}, {-0.1f, false, RED, RED, RED, 0, true},
+        {0.1f, false, GREEN, GREEN, GREEN, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "fill rate " << c.rate << (c.worldSpace ? " in world y" : " in object y"));
+        SCOPED_TRACE(testing::Message() << "fill rate " << c.rate << (c.worldSpace ? " in world" : " in object")
+                                        << " axis " << c.axis << (c.threshold ? " as a threshold" : ""));
         fill->SetFloat("_FillRate", c.rate);
         fill->SetFloat("_WorldSpace", c.worldSpace ? 1.0f : 0.0f);
+        fill->SetFloat("_Axis", float(c.axis));
+        fill->SetFloat("_Threshold", c.threshold ? 1.0f : 0.0f);
         gl::Image image = Render();
         EXPECT_TRUE(PixelIs(image, low.x, low.y, c.low));
         EXPECT_TRUE(PixelIs(image, middle.x, middle.y, c.middle));

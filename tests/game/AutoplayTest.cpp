@@ -45,7 +45,7 @@ protected:
 
 TEST_F(Autoplay, WinsAStepThroughTheFinger) {
     BootAtStep(1);
-    Play(30);
+    Play(40);
     EXPECT_TRUE(bot.finished());
     EXPECT_FALSE(bot.failed());
     EXPECT_EQ(bot.played(), 1);
@@ -59,7 +59,7 @@ TEST_F(Autoplay, ZapsTheJammerBeforeTheSweep) {
     ASSERT_EQ(LevelController::jammers.size(), 1u);
     engine::Ref<Jammer> jammer = LevelController::jammers[0];
     bool scannedWhileJammed = false, scanned = false, jammerDown = false;
-    for (int i = 0; i < int(30 / DT) && !bot.finished(); ++i) {
+    for (int i = 0; i < int(40 / DT) && !bot.finished(); ++i) {
         bot.Think();
         Frame();
         Scanner* scanner = engine::FindObjectOfType<PlayerController>()->scanner.Get();

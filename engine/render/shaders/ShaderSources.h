@@ -190,8 +190,11 @@ void main() {
 }
 )";
 
-// Lit; _Color up to _FillRate of the way from _Min to _Max along y (object space, or world
-// space when _WorldSpace is 1), _EmptyColor above.
+// Lit; along the axis _Axis (0 x, 1 y, 2 z; object space, or world space when _WorldSpace is
+// 1): with _Threshold 0, _Color up to _FillRate of the way from _Min to _Max and the flat
+// _EmptyColor beyond (no vertex colour or texture: a silhouette); with _Threshold 1, _FillRate
+// is a coordinate on that axis and _Color is drawn from it toward _Max (so a threshold at _Max
+// fills nothing and one at _Min everything).
 inline constexpr const char* FILL = R"(
 uniform vec4 _Color;
 uniform vec4 _EmptyColor;
@@ -201,12 +204,20 @@ uniform float _Min;
 uniform float _Max;
 uniform float _FillRate;
 uniform float _WorldSpace;
+uniform float _Axis;
+uniform float _Threshold;
 void main() {
-    float y = _WorldSpace > 0.5 ? vWorldPosition.y : vObjectPosition.y;
-    float range = _Max - _Min;
-    float t = abs(range) > 1e-6 ? (y - _Min) / range : 0.0;
-    vec4 tint = t <= _FillRate ? _Color : _EmptyColor;
-    vec4 albedo = vColor * tint * MainTexture(Transformed(vUv, _MainTex_ST));
+    vec3 p = _WorldSpace > 0.5 ? vWorldPosition : vObjectPosition;
+    float c = _Axis < 0.5 ? p.x : (_Axis < 1.5 ? p.y : p.z);
+    bool filled;
+    if (_Threshold > 0.5) {
+        filled = _Max >= _Min ? c >= _FillRate : c <= _FillRate;
+    } else {
+        float range = _Max - _Min;
+        float t = abs(range) > 1e-6 ? (c - _Min) / range : 0.0;
+        filled = t <= _FillRate;
+    }
+    vec4 albedo = filled ? vColor * _Color * MainTexture(Transformed(vUv, _MainTex_ST)) : _EmptyColor;
     fragColor = vec4(albedo.rgb * Lighting(), albedo.a);
 }
 )";
