@@ -114,7 +114,7 @@ std::optional<std::string> SdkConfig::ApplyOverrides(const std::string& text, co
     if (!doc->is_object()) return source + ": expected an object of sections";
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!IsSection(it.key()))
-            return source + ": unknown section \"" + it.key() + "\" (firebase, remoteConfig, adjust, consent, device)";
+            return source + ": unknown section \"" + it.key() + "\" (firebase, remoteConfig, adjust, consent, device, admob, max, yandex)";
         if (auto mistake = CheckValue(*it, Defaults(it.key()), it.key())) return source + ": " + *mistake;
     }
     std::lock_guard lock(S().mutex);

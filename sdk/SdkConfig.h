@@ -13,7 +13,8 @@ using Json = nlohmann::ordered_json;
 
 class SdkConfig {
 public:
-    static constexpr const char* SECTIONS[] = {"firebase", "remoteConfig", "adjust", "consent", "device"};
+    static constexpr const char* SECTIONS[] = {"firebase", "remoteConfig", "adjust", "consent", "device",
+                                          "admob",    "max",          "yandex"};
 
     // Reads the override file and applies it (below); a file that cannot be read is an error too.
     static std::optional<std::string> LoadOverrides(const std::string& path);
