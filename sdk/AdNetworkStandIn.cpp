@@ -1,5 +1,6 @@
 #include "sdk/AdNetworkStandIn.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -13,6 +14,8 @@ namespace {
 struct NetworkState {
     std::deque<LoadOutcome> script;
     int requests = 0;
+    NetworkBehaviour behaviour;
+    uint64_t behaviourGeneration = UINT64_MAX;  // the settings generation `behaviour` was read at
 };
 struct State {
     std::mutex mutex;
@@ -28,9 +31,8 @@ NetworkState& Network(std::string_view name) {
     if (it == S().networks.end()) it = S().networks.emplace(std::string(name), NetworkState{}).first;
     return it->second;
 }
-}  // namespace
 
-NetworkBehaviour Behaviour(std::string_view network) {
+NetworkBehaviour Read(std::string_view network) {
     Json section = SdkConfig::Section(network);
     NetworkBehaviour b;
     b.fill = section.value("fill", 1.0);
@@ -39,6 +41,23 @@ NetworkBehaviour Behaviour(std::string_view network) {
     b.showFail = section.value("showFail", false);
     b.countdownSeconds = section.value("countdownSeconds", 0.0);
     return b;
+}
+}  // namespace
+
+// Read again only after the settings changed: loads and shows ask for it every time.
+NetworkBehaviour Behaviour(std::string_view network) {
+    uint64_t generation = SdkConfig::Generation();
+    {
+        std::lock_guard lock(S().mutex);
+        NetworkState& state = Network(network);
+        if (state.behaviourGeneration == generation) return state.behaviour;
+    }
+    NetworkBehaviour behaviour = Read(network);
+    std::lock_guard lock(S().mutex);
+    NetworkState& state = Network(network);
+    state.behaviour = behaviour;
+    state.behaviourGeneration = generation;
+    return behaviour;
 }
 
 LoadOutcome DecideLoad(std::string_view network) {

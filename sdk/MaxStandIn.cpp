@@ -38,13 +38,20 @@ const char* FormatName(Format format) {
 ads::NetworkBehaviour Behaviour(const char* network) { return ads::Behaviour(network); }
 
 // Runs `answer` on the game thread after the section's latency.
+// Without latency it goes straight to the queue (no wake of another thread).
 template <class F>
 void AnswerLater(F answer) {
     uint64_t generation = S().generation;
-    AnswerThread::Post(Behaviour(NETWORK).latencyMs, [generation, answer = std::move(answer)]() mutable {
-        engine::PostToMainThread([generation, answer = std::move(answer)]() mutable {
-            if (generation == S().generation) answer();
-        });
+    auto onGameThread = [generation, answer = std::move(answer)]() mutable {
+        if (generation == S().generation) answer();
+    };
+    int latencyMs = Behaviour(NETWORK).latencyMs;
+    if (latencyMs == 0) {
+        engine::PostToMainThread(std::move(onGameThread));
+        return;
+    }
+    AnswerThread::Post(latencyMs, [onGameThread = std::move(onGameThread)]() mutable {
+        engine::PostToMainThread(std::move(onGameThread));
     });
 }
 }  // namespace

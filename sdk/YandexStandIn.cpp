@@ -17,16 +17,21 @@ void AppOpenAdLoader::LoadAd(const AdRequestConfiguration& configuration) {
     if (outcome == ads::LoadOutcome::Silent) return;
     std::weak_ptr<AppOpenAdLoader> self = weak_from_this();
     std::string adUnitId = configuration.AdUnitId;
-    AnswerThread::Post(ads::Behaviour(NETWORK).latencyMs, [self, adUnitId, outcome] {
-        engine::PostToMainThread([self, adUnitId, outcome] {
-            std::shared_ptr<AppOpenAdLoader> loader = self.lock();
-            if (!loader) return;
-            if (outcome == ads::LoadOutcome::Fail)
-                loader->OnAdFailedToLoad.Invoke(AdFailureEventArgs{"Ad request completed successfully, but there are no ads available."});
-            else
-                loader->OnAdLoaded.Invoke(std::make_shared<AppOpenAd>(adUnitId));
-        });
-    });
+    auto answer = [self, adUnitId, outcome] {
+        std::shared_ptr<AppOpenAdLoader> loader = self.lock();
+        if (!loader) return;
+        if (outcome == ads::LoadOutcome::Fail)
+            loader->OnAdFailedToLoad.Invoke(AdFailureEventArgs{"Ad request completed successfully, but there are no ads available."});
+        else
+            loader->OnAdLoaded.Invoke(std::make_shared<AppOpenAd>(adUnitId));
+    };
+    // On the game thread after the latency; without one straight through the queue.
+    int latencyMs = ads::Behaviour(NETWORK).latencyMs;
+    if (latencyMs == 0) {
+        engine::PostToMainThread(std::move(answer));
+        return;
+    }
+    AnswerThread::Post(latencyMs, [answer = std::move(answer)] { engine::PostToMainThread(answer); });
 }
 
 void AppOpenAd::Show() {
