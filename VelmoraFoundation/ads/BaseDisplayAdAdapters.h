@@ -60,6 +60,12 @@ protected:
         return AdEventData{this->adPlatform(), _adId, network, adSourceId, FORMAT, _currentPlacement};
     }
 
+    // A weak pointer to this adapter as its concrete type, for callbacks that may outlive it.
+    template <class Derived>
+    std::weak_ptr<Derived> WeakSelf(Derived* derived) {
+        return std::shared_ptr<Derived>(this->shared_from_this(), derived);
+    }
+
     double _adValue = 0;
     std::string _loadedAdSource;
     std::string _adId;
