@@ -254,3 +254,39 @@ TEST_F(AdFormatsThreads, AppOpenReloadsAfterAShowOnlyWhenTheSettingsSaySo) {
         EXPECT_EQ(sdk::ads::LoadRequests("max"), onResume ? 2 : 1);
     }
 }
+
+TEST_F(AdFormatsThreads, RemoteFlagsDecideWhichNetworksEachFormatGets) {
+    std::string all = R"({"network": "Yandex", "adId": "y"}, {"network": "Admob", "adId": "a"}, {"network": "Max", "adId": "m"})";
+    Units(R"({"interstitialUnits": {"platformUnits": [{"unitId": "default", "mediations": [)" + all +
+          R"(]}]}, "rewardedUnits": {"platformUnits": [{"unitId": "default", "mediations": [)" + all +
+          R"(]}]}, "appOpenUnits": {"platformUnits": [{"unitId": "default", "mediations": [)" + all + "]}]}}");
+    Prerequisites(R"({"admob_enabled": false, "vlm_admob_aoa_enabled": false, "vlm_yandex_aoa_enabled": true})");
+    VLMInterstitialAd::DefaultInstance().Init();
+    VLMRewardedAd::DefaultInstance().Init();
+    VLMAppOpenAd::DefaultInstance().Init();
+    Settle();
+    auto platforms = [](const auto& adapters) {
+        std::vector<AdPlatform> out;
+        for (auto& a : adapters) out.push_back(a->adPlatform());
+        return out;
+    };
+    EXPECT_THAT(platforms(VLMInterstitialAd::DefaultInstance().adapters()), ElementsAre(AdPlatform::Max));
+    EXPECT_THAT(platforms(VLMRewardedAd::DefaultInstance().adapters()), ElementsAre(AdPlatform::Max));
+    EXPECT_THAT(platforms(VLMAppOpenAd::DefaultInstance().adapters()), ElementsAre(AdPlatform::Yandex, AdPlatform::Max));
+}
+
+TEST_F(AdFormatsThreads, ANetworkThatNeverAnswersHoldsUpOnlyItsOwnAdapter) {
+    Units(Unit("interstitialUnits", "default", R"({"network": "Max", "adId": "m"}, {"network": "Admob", "adId": "a"})"));
+    Prerequisites();
+    sdk::ads::ScriptLoads("max", {SILENT});
+    VLMInterstitialAd& ad = VLMInterstitialAd::DefaultInstance();
+    ad.Init();
+    Seconds(70);
+    EXPECT_EQ(sdk::ads::LoadRequests("max"), 1);  // still waiting: no time-out, no retry
+    EXPECT_FALSE(ad.adapters()[0]->isLoaded());
+    ASSERT_TRUE(ad.adapters()[1]->isLoaded());
+    bool shown = false;
+    ad.Show("next", [&](bool s) { shown = s; });
+    WatchAndClose();
+    EXPECT_TRUE(shown);
+}
