@@ -89,6 +89,13 @@ public:
 protected:
     virtual void Load(AdPosition position) = 0;
     void InvokeOnAdShowed() { OnAdShowed.Invoke(self()); }
+    // Sets the height, and tells when it changed.
+    void SetHeight(float height) {
+        if (height == _heightInPixels) return;
+        _heightInPixels = height;
+        OnHeightChanged.Invoke(this);
+    }
+    void GrowHeight(float height) { SetHeight(height > _heightInPixels ? height : _heightInPixels); }
 
     AdPosition _currentPosition = AdPosition::Bottom;
     bool _isShowing = false;

@@ -70,7 +70,7 @@ void AdmobBannerAd::Load(AdPosition position) {
     if (AdaptiveBannerEnabled()) size = sdk::admob::AdSize::AnchoredAdaptive(int(engine::Screen::width() / PlatformUtil::GetDeviceScale()));
     _bannerView = sdk::admob::BannerView::Create(
         _adId, size, position == AdPosition::Bottom ? sdk::admob::AdPosition::Bottom : sdk::admob::AdPosition::Top, "banner");
-    _heightInPixels = _bannerView->GetHeightInPixels();
+    SetHeight(_bannerView->GetHeightInPixels());
 
     auto self = WeakSelf(this);
     _bannerView->OnAdPaid = Posting(self, _bannerView, &AdmobBannerAd::_bannerView,
@@ -101,7 +101,7 @@ void AdmobBannerAd::OnLoaded() {
     _loadedAdSource = info && !info->AdSourceName.empty() ? info->AdSourceName : "n/a";
     _adSourceId = info && !info->AdSourceInstanceId.empty() ? info->AdSourceInstanceId : "n/a";
     _lastAdLoaded = FrameworkClock::NowUnixSeconds();
-    _heightInPixels = std::max(_heightInPixels, _bannerView->GetHeightInPixels());
+    GrowHeight(_bannerView->GetHeightInPixels());
     InvokeOnAdLoaded();
 }
 

@@ -106,7 +106,7 @@ void MaxBannerAd::AssignCallbacks() {
     auto self = WeakSelf(this);
     _handles[0] = Mine(self, events.OnAdLoadedEvent, [](MaxBannerAd& a, const AdInfo& info) {
         a._adSourceId = info.NetworkPlacement;
-        a._heightInPixels = std::max(a._heightInPixels, MaxSdk::GetBannerLayout(a._adId).height * PlatformUtil::GetDeviceScale());
+        a.GrowHeight(MaxSdk::GetBannerLayout(a._adId).height * PlatformUtil::GetDeviceScale());
         a.InvokeOnAdLoaded();
     });
     _handles[1] = Mine(self, events.OnAdLoadFailedEvent, [](MaxBannerAd& a, const sdk::max::ErrorInfo&) { a.InvokeOnAdLoadFailed(); });

@@ -15,7 +15,7 @@ MaxManager& MaxManager::Instance() {
 void MaxManager::Init() {
     if (_isInitialized || _isInitializing) return;
     _isInitializing = true;
-    _initializedHandle = sdk::max::MaxSdk::OnSdkInitializedEvent().Add([] {
+    sdk::max::MaxSdk::OnSdkInitializedEvent().Add([] {
         MaxManager& self = Instance();
         self._isInitialized = true;
         self._isInitializing = false;
@@ -42,7 +42,6 @@ void MaxManager::ResetForTests() {
     _isInitialized = _isInitializing = false;
     _adIdFormatMapper.reset();
     OnSDKInitialized.Clear();
-    _initializedHandle = {};
 }
 
 }  // namespace VelmoraFoundation

@@ -5,7 +5,6 @@
 
 #include "VelmoraFoundation/ads/AdAdapterEvent.h"
 #include "VelmoraFoundation/ads/AdIdFormatMapper.h"
-#include "engine/core/Event.h"
 
 namespace sdk::max {
 struct AdInfo;
@@ -34,7 +33,6 @@ private:
     bool _isInitialized = false;
     bool _isInitializing = false;
     std::optional<AdIdFormatMapper> _adIdFormatMapper;
-    engine::EventHandle _initializedHandle;
 };
 
 }  // namespace VelmoraFoundation
