@@ -14,4 +14,9 @@ void StartOnDispatcher(engine::Routine routine, const char* what) {
     dispatcher->StartCoroutine(std::move(routine));
 }
 
+engine::Routine CallAfter(float seconds, std::function<void()> action) {
+    co_await engine::RealSeconds{seconds};
+    action();
+}
+
 }  // namespace VelmoraFoundation::FullscreenAdSupport

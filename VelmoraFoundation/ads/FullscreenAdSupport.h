@@ -1,6 +1,7 @@
 #pragma once
 // What the three full-screen format managers share: the choice of the adapter to show, the
 // delayed loads of the back-off, the waterfall walk and the per-unit instance maps.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,16 +48,18 @@ std::weak_ptr<Adapter> Weak(const std::vector<std::shared_ptr<Adapter>>& adapter
 // Starts `routine` on the dispatcher; without one it is dropped with an error.
 void StartOnDispatcher(engine::Routine routine, const char* what);
 
-template <class Adapter>
-engine::Routine LoadAfter(std::weak_ptr<Adapter> adapter, float seconds) {
-    co_await engine::RealSeconds{seconds};
-    if (auto a = adapter.lock()) a->LoadAd();
-}
+// Runs `action` after `seconds` of real time (a routine of its own, kept out of line: clang
+// cannot emit coroutines of inline templates with sanitizers).
+engine::Routine CallAfter(float seconds, std::function<void()> action);
 
 // Calls the adapter's LoadAd after `seconds` of real time. Each call waits on its own.
 template <class Adapter>
 void LoadAdAfter(std::weak_ptr<Adapter> adapter, int seconds) {
-    StartOnDispatcher(LoadAfter(std::move(adapter), float(seconds)), "a delayed ad load");
+    StartOnDispatcher(CallAfter(float(seconds),
+                                [adapter = std::move(adapter)] {
+                                    if (auto a = adapter.lock()) a->LoadAd();
+                                }),
+                      "a delayed ad load");
 }
 
 // The one-at-a-time loading of a waterfall unit.

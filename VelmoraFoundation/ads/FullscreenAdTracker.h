@@ -1,6 +1,8 @@
 #pragma once
 // Whether a full-screen ad (interstitial, rewarded, app-open) is on screen, and when the last
-// one was shown and closed, in whole Unix seconds of the framework clock. Any thread.
+// one was shown and closed, in whole Unix seconds of the framework clock. Every record and read
+// takes the tracker's lock, so any thread may call; the framework clock itself follows the
+// engine's frame clock, which only the game thread advances.
 #include <cstdint>
 
 namespace VelmoraFoundation {
