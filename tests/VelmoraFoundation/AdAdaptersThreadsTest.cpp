@@ -141,6 +141,26 @@ TEST_F(AdAdaptersThreads, EachNetworkReportsItsRevenue) {
     check(std::make_shared<YandexAppOpenAd>("ya"), {"n/a", "app_open", "Yandex", 0.004});
 }
 
+TEST_F(AdAdaptersThreads, AnAdapterGoneBeforeItsNetworkAnswersIsSkipped) {
+    int heard = 0;
+    {
+        auto admob = std::make_shared<AdmobInterstitialAd>("ai");
+        auto yandex = std::make_shared<YandexAppOpenAd>("ya");
+        auto max = std::make_shared<MaxRewardedAd>("mr");
+        admob->OnAdLoaded.Add([&](IInterstitialAdAdapter*) { ++heard; });
+        yandex->OnAdLoaded.Add([&](IAppOpenAdAdapter*) { ++heard; });
+        max->OnAdLoaded.Add([&](IRewardedAdAdapter*) { ++heard; });
+        AdmobManager::Instance().Init();
+        Settle();
+        admob->LoadAd();
+        yandex->LoadAd();
+        max->LoadAd();
+    }  // the adapters go while their answers are on the way
+    Settle();
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(sdk::ads::LoadRequests("admob") + sdk::ads::LoadRequests("yandex"), 2);
+}
+
 TEST(YandexAdImpressionData, RevenueOnlyForAFiniteNonNegativeNumber) {
     struct Case {
         const char* raw;
