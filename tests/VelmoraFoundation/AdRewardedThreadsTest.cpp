@@ -34,11 +34,10 @@ protected:
         engine::PostToMainThread([] { Max().OnAdHiddenEvent.Invoke(UNIT, sdk::max::AdInfo{UNIT}); });
     }
 
-    // Shows once; returns what the callbacks heard ("failed", "closed true", "closed false").
-    std::vector<std::string> ShowAndRecord(std::vector<std::string>& heard) {
+    // Shows once; the callbacks note what they heard ("failed", "closed true", "closed false").
+    static void ShowAndRecord(std::vector<std::string>& heard) {
         ad().Show("double_coins", [&heard] { heard.push_back("failed"); },
                   [&heard](bool rewarded) { heard.push_back(rewarded ? "closed true" : "closed false"); });
-        return heard;
     }
 };
 }  // namespace
