@@ -42,6 +42,8 @@ TEST_F(AdDisplayAdaptersThreads, AdmobBannerIsNeverCollapsibleFirstThenAsksOnceF
     Settle();
     EXPECT_EQ(Collapsible(*banner), "");  // the first load is a normal one
     EXPECT_TRUE(banner->isRefreshPending());
+    ASSERT_EQ(Events("ad_impression").size(), 1u);
+    EXPECT_EQ(Events("ad_impression")[0]["params"]["placement"], "default_banner");
     Seconds(60.5);  // the remote refresh interval after the impression: a collapsible request
     Settle();
     EXPECT_EQ(Collapsible(*banner), "bottom");
