@@ -1,6 +1,7 @@
 #include "sdk/SdkConfig.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@ struct State {
     std::mutex mutex;  // stand-ins read their sections on their own threads too
     std::map<std::string, Json, std::less<>> overrides;
     std::map<std::string, Json, std::less<>> merged;  // sections read so far
+    std::atomic<uint64_t> generation{0};
 };
 State& S() {
     static State s;
@@ -114,12 +116,13 @@ std::optional<std::string> SdkConfig::ApplyOverrides(const std::string& text, co
     if (!doc->is_object()) return source + ": expected an object of sections";
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!IsSection(it.key()))
-            return source + ": unknown section \"" + it.key() + "\" (firebase, remoteConfig, adjust, consent, device)";
+            return source + ": unknown section \"" + it.key() + "\" (firebase, remoteConfig, adjust, consent, device, admob, max, yandex)";
         if (auto mistake = CheckValue(*it, Defaults(it.key()), it.key())) return source + ": " + *mistake;
     }
     std::lock_guard lock(S().mutex);
     for (auto it = doc->begin(); it != doc->end(); ++it) S().overrides[it.key()] = *it;
     S().merged.clear();
+    ++S().generation;
     return std::nullopt;
 }
 
@@ -139,12 +142,16 @@ void SdkConfig::SetOverrides(std::string_view name, Json values) {
     std::lock_guard lock(S().mutex);
     S().overrides[std::string(name)] = std::move(values);
     S().merged.clear();
+    ++S().generation;
 }
+
+uint64_t SdkConfig::Generation() { return S().generation; }
 
 void SdkConfig::Reset() {
     std::lock_guard lock(S().mutex);
     S().overrides.clear();
     S().merged.clear();
+    ++S().generation;
 }
 
 }  // namespace sdk

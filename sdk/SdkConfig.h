@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour settings of the vendor stand-ins: defaults in Resources/Sdk/<section>.json, keys
 // overridden per section by one file ({"firebase": {...}, "adjust": {...}}) given at start.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@ using Json = nlohmann::ordered_json;
 
 class SdkConfig {
 public:
-    static constexpr const char* SECTIONS[] = {"firebase", "remoteConfig", "adjust", "consent", "device"};
+    static constexpr const char* SECTIONS[] = {"firebase", "remoteConfig", "adjust", "consent", "device",
+                                          "admob",    "max",          "yandex"};
 
     // Reads the override file and applies it (below); a file that cannot be read is an error too.
     static std::optional<std::string> LoadOverrides(const std::string& path);
@@ -26,6 +28,8 @@ public:
     static std::optional<std::string> ApplyOverrides(const std::string& text, const std::string& source);
     // The section's defaults with the overrides merged in, key by key (nested objects too).
     static Json Section(std::string_view name);
+    // Bumped by every change of the overrides, so that readers may keep what they derived.
+    static uint64_t Generation();
     // Replaces one section's overrides (tests; unchecked).
     static void SetOverrides(std::string_view name, Json values);
     static void Reset();
