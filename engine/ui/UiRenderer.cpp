@@ -53,8 +53,11 @@ void main() {
     fragColor = vColor;
 })";
 
-// How far a dropped stop may move a channel: a quarter of one of its 256 levels.
-constexpr float GRADIENT_TOLERANCE = 0.25f / 255.0f;
+// How far a dropped stop may move a channel: under one of its 256 levels. The texels are a
+// smooth ramp rounded to levels, so a line passes a run of them within half a level at best:
+// a tighter bound would keep nearly every texel and cut the shade into strips a pixel or two
+// high, each paid per 4x4 block it touches.
+constexpr float GRADIENT_TOLERANCE = 0.75f / 255.0f;
 
 Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

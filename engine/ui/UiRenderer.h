@@ -52,8 +52,8 @@ public:
 
 private:
     // A sprite's colour as a function of one texture coordinate: the colour is linear between
-    // stops (texel centres kept where dropping them would move a channel by a quarter of a
-    // level at most) and constant beyond the first and the last, as clamped bilinear sampling.
+    // stops (texel centres, those dropped lying within a level of the line between their
+    // neighbours) and constant beyond the first and the last, as clamped bilinear sampling.
     struct Gradient {
         int axis = 1;  // 0: along u (every column one colour), 1: along v (every row)
         std::vector<std::pair<float, Color>> stops;
