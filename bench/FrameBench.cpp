@@ -50,6 +50,7 @@
 #include "engine/render/gl/FramePacer.h"
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/Screenshot.h"
 #include "engine/serial/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -282,7 +283,8 @@ struct Level {
 // Warm-up frames, then MEASURED_FRAMES measured ones of `step` (the frame's update), each
 // rendered by `render`, paced and swapped as the program does; the counters as described above.
 template <class Step, class Render>
-void MeasureFrames(benchmark::State& state, SdlPlatform& platform, int warmUp, Step step, Render render) {
+void MeasureFrames(benchmark::State& state, const char* name, SdlPlatform& platform, int warmUp, Step step,
+                   Render render) {
     std::vector<double> frames, updates;
     frames.reserve(MEASURED_FRAMES);  // the measurement itself allocates nothing per frame
     updates.reserve(MEASURED_FRAMES);
@@ -316,6 +318,11 @@ void MeasureFrames(benchmark::State& state, SdlPlatform& platform, int warmUp, S
         state.SetIterationTime(total / 1000.0 / double(frames.size()));
     }
     pacer.Drain();
+    // The last frame, to look at what was measured.
+    if (const char* folder = getenv("XENOSCAN_BENCH_SCREENSHOTS"))
+        gl::SaveScreenshot(fmt::format("{}/{}-{}x{}.png", folder, name, platform.DrawableSize().x,
+                                       platform.DrawableSize().y),
+                           platform.DrawableSize().x, platform.DrawableSize().y);
     double n = double(frames.size());
     state.counters["p50_ms"] = Percentile(frames, 0.5);
     state.counters["p99_ms"] = Percentile(frames, 0.99);
@@ -334,7 +341,7 @@ void BM_LevelFrame(benchmark::State& state) {
     ResetPeakMemory();
     Level level(screen);
     MeasureFrames(
-        state, *platform, WARM_UP_FRAMES,
+        state, "level", *platform, WARM_UP_FRAMES,
         [&](int frame) {
             level.Direct(frame);
             level.engine.Step(DT);
@@ -363,7 +370,7 @@ void BM_HomeMenuFrame(benchmark::State& state) {
         Screen::SetSize(screen.x, screen.y);
         if (SceneManager::LoadScene("MainScene")) {
             MeasureFrames(
-                state, *platform, 420, [&](int) { engine.Step(DT); }, [&] { engine.Render(screen); });
+                state, "home", *platform, 420, [&](int) { engine.Step(DT); }, [&] { engine.Render(screen); });
         } else {
             state.SkipWithError("MainScene does not load");
         }

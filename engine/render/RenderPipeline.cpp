@@ -224,7 +224,12 @@ void RenderPipeline::Render(glm::ivec2 drawableSize) {
 
 void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
     if (RenderTexture* texture = camera.targetTexture.Get()) {
-        gl::RenderTarget* target = texture->GpuTarget();
+        // A camera that paints the whole picture anew may take the other framebuffer; one that
+        // keeps some of it (no colour clear, part of the texture) draws over the latest.
+        const Vector4& r = camera.rect;
+        bool fresh = (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox) &&
+                     r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1;
+        gl::RenderTarget* target = fresh ? texture->GpuTargetForFrame(_frame) : texture->GpuTarget();
         if (!target || !target->Bind()) return;
     } else {
         gl::RenderTarget::BindDefault(drawableSize.x, drawableSize.y);

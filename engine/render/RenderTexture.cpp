@@ -23,24 +23,37 @@ void RenderTexture::SetSize(int width, int height) {
     if (width == _width && height == _height) return;
     _width = width;
     _height = height;
-    _gpu.Reset();
+    for (auto& slot : _gpu) slot.Reset();
 }
 
-gl::RenderTarget* RenderTexture::GpuTarget() {
+gl::RenderTarget* RenderTexture::Target(int index) {
     if (!GpuContext::Check()) return nullptr;
     // An invalid target stays in the slot: the GL layer logged why, and retrying every frame
     // would repeat it.
-    if (gl::RenderTarget* target = _gpu.get()) return target->IsValid() ? target : nullptr;
-    gl::RenderTarget& target = _gpu.Make(_width, _height, resourcePath());
+    GpuSlot<gl::RenderTarget>& slot = _gpu[index];
+    if (gl::RenderTarget* target = slot.get()) return target->IsValid() ? target : nullptr;
+    gl::RenderTarget& target = slot.Make(_width, _height, resourcePath());
     if (!target.IsValid()) return nullptr;
     ApplySampler(target.colorTexture().id(), true);
     return &target;
 }
 
+gl::RenderTarget* RenderTexture::GpuTarget() { return Target(_latest); }
+
+gl::RenderTarget* RenderTexture::GpuTargetForFrame(uint64_t frame) {
+    if (frame != _frame) {
+        _frame = frame;
+        _latest = 1 - _latest;
+    }
+    return Target(_latest);
+}
+
 const gl::Texture* RenderTexture::GpuTexture() {
     gl::RenderTarget* target = GpuTarget();
     if (!target) return nullptr;
-    ApplySampler(target->colorTexture().id(), false);
+    if (ApplySampler(target->colorTexture().id(), false))
+        if (gl::RenderTarget* other = _gpu[1 - _latest].get(); other && other->IsValid())
+            ApplySampler(other->colorTexture().id(), true);  // the change reaches both pictures
     return &target->colorTexture();
 }
 

@@ -21,18 +21,28 @@ public:
     // The contents are lost; sizes below 1 become 1.
     void SetSize(int width, int height);
 
-    // The framebuffer in the current context, made now if needed; null without a context or
-    // when it cannot be made (logged once by the GL layer).
+    // The framebuffer in the current context holding the latest picture, made now if needed;
+    // null without a context or when it cannot be made (logged once by the GL layer).
     gl::RenderTarget* GpuTarget();
     const gl::Texture* GpuTexture() override;
+    // The framebuffer a camera that clears its colour draws a new picture into. There are two,
+    // taken in turn from one frame to the next: with frames in flight, the GPU may still be
+    // reading last frame's picture, and drawing over it would wait for that frame to finish.
+    // Later cameras of the same frame draw into the same one, over what the first drew.
+    gl::RenderTarget* GpuTargetForFrame(uint64_t frame);
 
     SERIALIZE_FIELDS(RenderTexture, Texture);
     void OnLoaded() override;
 
 private:
+    gl::RenderTarget* Target(int index);
+
     int _width = 256;
     int _height = 256;
-    GpuSlot<gl::RenderTarget> _gpu{GpuKind::RenderTarget};
+    GpuSlot<gl::RenderTarget> _gpu[2]{GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
+                                      GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget}};
+    int _latest = 0;  // of _gpu
+    uint64_t _frame = 0;  // the frame that drew into _gpu[_latest]
 };
 
 }  // namespace engine

@@ -43,8 +43,8 @@ Texture* Texture::FindByPath(std::string_view path) {
     return Resources::Load<Texture>(path);
 }
 
-void Texture::ApplySampler(unsigned id, bool newTexture) {
-    if (!_samplerChanged && !newTexture) return;
+bool Texture::ApplySampler(unsigned id, bool newTexture) {
+    if (!_samplerChanged && !newTexture) return false;
     _samplerChanged = false;
     gl::state::BindForEdit(id);
     GLint magnify = _filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -60,6 +60,7 @@ void Texture::ApplySampler(unsigned id, bool newTexture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return true;
 }
 
 }  // namespace engine

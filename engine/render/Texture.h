@@ -35,8 +35,8 @@ public:
 
 protected:
     // Applies filter and wrap to the bound GL texture `id` when they changed since the last
-    // call or when the texture is new.
-    void ApplySampler(unsigned id, bool newTexture);
+    // call or when the texture is new; whether it did.
+    bool ApplySampler(unsigned id, bool newTexture);
 
 private:
     FilterMode _filterMode = FilterMode::Bilinear;

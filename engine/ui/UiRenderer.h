@@ -8,9 +8,12 @@
 // screen-space camera canvases that have a camera, are drawn by that camera's pass through
 // DrawCanvas.
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/render/gl/Image.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/gl/Texture.h"
 #include "engine/ui/UiDrawList.h"
@@ -42,10 +45,36 @@ public:
     // Draw calls of the last Render or DrawCanvas.
     int lastDrawCalls() const { return _lastDrawCalls; }
 
+    // Sprites that change along one axis only (shades, fades) draw as strips of vertex colours
+    // that give what bilinear sampling gives, without sampling: on a software rasteriser, or a
+    // phone's GPU, a screen-wide shade costs its fill far more than its few triangles.
+    bool gradientsAsVertexColours = true;
+
 private:
+    // A sprite's colour as a function of one texture coordinate: the colour is linear between
+    // stops (texel centres, those dropped lying within a level of the line between their
+    // neighbours) and constant beyond the first and the last, as clamped bilinear sampling.
+    struct Gradient {
+        int axis = 1;  // 0: along u (every column one colour), 1: along v (every row)
+        std::vector<std::pair<float, Color>> stops;
+        Color At(float t) const;
+    };
+    static std::optional<Gradient> GradientOf(const gl::Image& image);
+
+    struct Sprite {
+        gl::Texture texture;
+        std::optional<Gradient> gradient;
+    };
+    struct Resolved {
+        const gl::Texture* texture = nullptr;
+        bool alphaOnly = false;  // its single channel is the alpha (font atlases)
+        const Gradient* gradient = nullptr;
+    };
+
     void Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool depthTest);
-    // The texture to bind, and whether its single channel is the alpha (font atlases).
-    const gl::Texture& Resolve(const UiTexture& texture, bool& alphaOnly);
+    Resolved Resolve(const UiTexture& texture);
+    // The batch's triangles cut at the gradient's stops, coloured by it, into _drawn.
+    bool AddGradientTriangles(const UiDrawList& list, const UiBatch& batch, const Gradient& gradient);
 
     gl::Shader _shader;
     gl::Shader _untextured;  // batches whose texture resolves to white
@@ -53,10 +82,20 @@ private:
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
     gl::Texture _white;
-    std::map<std::string, gl::Texture, std::less<>> _sprites;  // by sprite path; invalid when unloadable
+    std::map<std::string, Sprite, std::less<>> _sprites;  // by sprite path; invalid when unloadable
     std::string _spriteRoot;  // the resource root the sprites were read under
     std::map<const gl::FontAtlas*, gl::Texture> _fonts;
     UiDrawList _list;
+    // What is drawn of a list: its vertices and gradient strips, batches as they are drawn.
+    struct Run {
+        Resolved resolved;
+        uint32_t indexStart = 0, indexCount = 0;
+        std::optional<Vector4> clip;
+    };
+    std::vector<UiDrawVertex> _vertices;
+    std::vector<uint32_t> _indices;
+    std::vector<Run> _runs;
+    std::vector<UiDrawVertex> _polygon, _clipped;  // scratch of the gradient cuts
     int _lastDrawCalls = 0;
 };
 

@@ -135,3 +135,35 @@ TEST_F(SceneRenderCameras, RenderersOutsideTheViewAreNotDrawnAndDrawsAreCounted)
     EXPECT_EQ(gl::FrameStats::Current().drawCalls, 3);
     EXPECT_EQ(gl::FrameStats::Current().triangles, 12 * 2 + gl::CreateSphere().TriangleCount());
 }
+
+// A render texture's picture painted anew each frame goes into one of two framebuffers in
+// turn (the GPU may still read the last one); the texture always gives the latest, and a
+// camera that paints only part of it draws over the latest, keeping the rest.
+TEST_F(SceneRenderCameras, RenderTextureGivesTheLatestPictureAndPartialCamerasKeepTheRest) {
+    RenderTexture picture(SIZE, SIZE);
+    Camera* whole = MakeCamera({0, 0, -5}, {1, 0, 0, 1}, "Whole");
+    whole->cullingMask = 0;
+    whole->targetTexture = &picture;
+    Camera* main = MakeCamera();
+    main->cullingMask = 0;
+    constexpr glm::u8vec4 YELLOW{255, 255, 0, 255};
+    for (glm::u8vec4 colour : {RED, GREEN, YELLOW}) {
+        whole->backgroundColor = {colour.x / 255.0f, colour.y / 255.0f, colour.z / 255.0f, 1};
+        Render();
+        gl::Image texture = gl::ReadPixels(*picture.GpuTarget());
+        EXPECT_TRUE(PixelIs(texture, MID, MID, colour)) << "this frame's picture, not the one before";
+    }
+
+    // The whole picture is now yellow; a camera over its left half paints it white.
+    whole->gameObject()->SetActive(false);
+    Camera* half = MakeCamera({0, 0, -5}, {1, 1, 1, 1}, "Half");
+    half->cullingMask = 0;
+    half->targetTexture = &picture;
+    half->rect = {0, 0, 0.5f, 1};
+    for (int frame = 0; frame < 2; ++frame) {
+        Render();
+        gl::Image texture = gl::ReadPixels(*picture.GpuTarget());
+        EXPECT_TRUE(PixelIs(texture, SIZE / 4, MID, WHITE));
+        EXPECT_TRUE(PixelIs(texture, 3 * SIZE / 4, MID, YELLOW)) << "the right half is kept, frame " << frame;
+    }
+}

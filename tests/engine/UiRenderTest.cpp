@@ -199,3 +199,37 @@ TEST_F(UiRender, WorldSpaceCanvasDrawsThroughTheViewProjection) {
     EXPECT_TRUE(Is(At(image, 29, 40), BLUE));
     EXPECT_TRUE(world->worldToClip().has_value()) << "the pointer now sees the canvas as drawn";
 }
+
+// Shades and fades (sprites that change along one axis) draw as vertex colours: the picture
+// bilinear sampling gives, within its rounding, at any angle, for either axis.
+TEST_F(UiRender, GradientSpritesDrawAsTheirSampledPicture) {
+    struct Case {
+        const char* sprite;
+        float angle;
+    } cases[] = {{"UI/RampDown", 0}, {"UI/RampAcross", 0}, {"UI/RampDown", -20}, {"UI/RampAcross", 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sprite << " at " << c.angle << " degrees");
+        Image* backdrop = Box("Backdrop", canvas->transform(), 4, 4, 56, 56, {1, 1, 0, 1});
+        Image* shade = Box("Shade", canvas->transform(), 6, 10, 52, 44, {0.9f, 1, 0.8f, 0.9f});
+        shade->sprite = c.sprite;
+        shade->rectTransform()->SetLocalEulerAngles({0, 0, c.angle});
+        renderer->gradientsAsVertexColours = false;
+        gl::Image sampled = Render();
+        renderer->gradientsAsVertexColours = true;
+        gl::Image coloured = Render();
+        EXPECT_EQ(renderer->lastDrawCalls(), 1) << "the backdrop and the shade, both untextured, in one draw";
+        int worst = 0;
+        for (size_t i = 0; i < sampled.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(sampled.pixels[i]) - int(coloured.pixels[i])));
+        EXPECT_LE(worst, 2) << "the texture unit and the blend round at other steps than vertex colours";
+        int low = 255, high = 0;
+        for (int y = 22; y < 42; ++y)
+            for (int x = 22; x < 42; ++x) {
+                low = std::min(low, int(At(coloured, x, y).x));
+                high = std::max(high, int(At(coloured, x, y).x));
+            }
+        EXPECT_GT(high - low, 20) << "the shade changes across the middle";
+        DestroyImmediate(backdrop->gameObject());
+        DestroyImmediate(shade->gameObject());
+    }
+}
