@@ -2,8 +2,22 @@
 
 #include "VelmoraFoundation/common/VDebug.h"
 #include "VelmoraFoundation/common/VLMMainThreadDispatcher.h"
+#include "VelmoraFoundation/config/VelmoraAppSettings.h"
+#include "VelmoraFoundation/config/VelmoraAppSettingsLoader.h"
 
 namespace VelmoraFoundation::FullscreenAdSupport {
+
+UnitLookup FindUnit(AdFormatUnitsConfig PlatformSettings::*units, const std::string& adUnitId) {
+    const VelmoraAppSettings* settings = VelmoraAppSettingsLoader::AppSettings();
+    const AndroidSettings* android = settings ? settings->CurrentPlatformSettings() : nullptr;
+    if (!android) return {};
+    try {
+        return {&(android->*units).GetAdUnit(adUnitId), false};
+    } catch (const std::exception& e) {
+        VDebug::LogError(e.what());
+        return {nullptr, true};
+    }
+}
 
 void StartOnDispatcher(engine::Routine routine, const char* what) {
     VLMMainThreadDispatcher* dispatcher = VLMMainThreadDispatcher::Instance();

@@ -11,7 +11,20 @@
 #include "VelmoraFoundation/common/MiscUtil.h"
 #include "engine/core/Routine.h"
 
+namespace VelmoraFoundation {
+class AdFormatUnitsConfig;
+class PlatformSettings;
+struct AdUnitConfig;
+}  // namespace VelmoraFoundation
+
 namespace VelmoraFoundation::FullscreenAdSupport {
+
+// What a format manager's start finds for its unit in the current platform's settings.
+struct UnitLookup {
+    const AdUnitConfig* unit = nullptr;  // none without settings, or for an unknown id
+    bool unknown = false;                // the id is not in the settings (logged): it never loads
+};
+UnitLookup FindUnit(AdFormatUnitsConfig PlatformSettings::*units, const std::string& adUnitId);
 
 // The loaded adapter with the highest value, the earlier on a tie; a first adapter that is
 // loaded and reports no value is taken at once.

@@ -61,17 +61,9 @@ engine::Routine VLMAppOpenAd::Start(std::weak_ptr<VLMAppOpenAd> weakSelf) {
     co_await AdPrerequisites::WaitForAll();
     std::shared_ptr<VLMAppOpenAd> self = weakSelf.lock();
     if (!self) co_return;
-    const VelmoraAppSettings* settings = VelmoraAppSettingsLoader::AppSettings();
-    const AndroidSettings* android = settings ? settings->CurrentPlatformSettings() : nullptr;
-    const AdUnitConfig* unit = nullptr;
-    if (android) {
-        try {
-            unit = &android->appOpenUnits.GetAdUnit(self->_adUnitId);
-        } catch (const std::exception& e) {
-            VDebug::LogError(e.what());  // stays initialising: this unit never loads
-            co_return;
-        }
-    }
+    UnitLookup found = FindUnit(&PlatformSettings::appOpenUnits, self->_adUnitId);
+    if (found.unknown) co_return;  // stays initialising: this unit never loads
+    const AdUnitConfig* unit = found.unit;
     if (!unit || unit->mediations.empty()) {
         self->_isInitializing = false;  // a later Init starts over
         co_return;

@@ -7,7 +7,6 @@
 #include "VelmoraFoundation/analytics/BuiltinAnalytics.h"
 #include "VelmoraFoundation/common/VDebug.h"
 #include "VelmoraFoundation/config/VelmoraAppSettings.h"
-#include "VelmoraFoundation/config/VelmoraAppSettingsLoader.h"
 #include "VelmoraFoundation/data/VLMData.h"
 #include "VelmoraFoundation/guardian/GuardManager.h"
 
@@ -30,17 +29,9 @@ engine::Routine VLMInterstitialAd::Start(std::weak_ptr<VLMInterstitialAd> weakSe
     co_await AdPrerequisites::WaitForAll();
     std::shared_ptr<VLMInterstitialAd> self = weakSelf.lock();
     if (!self) co_return;
-    const VelmoraAppSettings* settings = VelmoraAppSettingsLoader::AppSettings();
-    const AndroidSettings* android = settings ? settings->CurrentPlatformSettings() : nullptr;
-    const AdUnitConfig* unit = nullptr;
-    if (android) {
-        try {
-            unit = &android->interstitialUnits.GetAdUnit(self->_adUnitId);
-        } catch (const std::exception& e) {
-            VDebug::LogError(e.what());  // stays initialising: this unit never loads
-            co_return;
-        }
-    }
+    UnitLookup found = FindUnit(&PlatformSettings::interstitialUnits, self->_adUnitId);
+    if (found.unknown) co_return;  // stays initialising: this unit never loads
+    const AdUnitConfig* unit = found.unit;
     if (!unit || unit->mediations.empty()) {
         self->_isInitializing = false;  // a later Init starts over
         co_return;

@@ -8,7 +8,6 @@
 #include "VelmoraFoundation/common/VDebug.h"
 #include "VelmoraFoundation/common/VLMMainThreadDispatcher.h"
 #include "VelmoraFoundation/config/VelmoraAppSettings.h"
-#include "VelmoraFoundation/config/VelmoraAppSettingsLoader.h"
 #include "VelmoraFoundation/data/VLMData.h"
 #include "VelmoraFoundation/guardian/GuardManager.h"
 
@@ -29,22 +28,13 @@ engine::Routine VLMRewardedAd::Start(std::weak_ptr<VLMRewardedAd> weakSelf) {
     co_await AdPrerequisites::WaitForAll();
     std::shared_ptr<VLMRewardedAd> self = weakSelf.lock();
     if (!self) co_return;
-    const VelmoraAppSettings* settings = VelmoraAppSettingsLoader::AppSettings();
-    const AndroidSettings* android = settings ? settings->CurrentPlatformSettings() : nullptr;
-    const std::vector<AdMediationConfig>* mediations = nullptr;
-    if (android) {
-        try {
-            mediations = &android->rewardedUnits.GetMediations(self->_adUnitId);
-        } catch (const std::exception& e) {
-            VDebug::LogError(e.what());  // stays initialising: this unit never loads
-            co_return;
-        }
-    }
-    if (!mediations || mediations->empty()) {
+    UnitLookup found = FindUnit(&PlatformSettings::rewardedUnits, self->_adUnitId);
+    if (found.unknown) co_return;  // stays initialising: this unit never loads
+    if (!found.unit || found.unit->mediations.empty()) {
         self->_isInitializing = false;  // a later Init starts over
         co_return;
     }
-    self->CreateAndLoadAdapters(*mediations);
+    self->CreateAndLoadAdapters(found.unit->mediations);
     self->_isInitialized = true;
 }
 
