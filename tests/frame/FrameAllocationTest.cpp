@@ -27,6 +27,7 @@
 #include "engine/render/gl/FramePacer.h"
 #include "engine/serial/Resources.h"
 #include "game/characters/Mannequin.h"
+#include "sdk/SdkConfig.h"
 
 namespace {
 constexpr double DT = 1.0 / 60.0;
@@ -70,6 +71,10 @@ TEST_F(FrameAllocation, HomeMenuOverTheFirstLevelAllocatesNothingOnceWarm) {
         engine.BeginGraphics();
         glm::ivec2 size = platform.DrawableSize();
         engine::Screen::SetSize(size.x, size.y);
+        // No app-open ad over the start: the frames measured are the home menu's.
+        sdk::Json admob = sdk::SdkConfig::Section("admob");
+        admob["fill"] = 0.0;
+        sdk::SdkConfig::SetOverrides("admob", admob);
         ASSERT_TRUE(engine::SceneManager::LoadScene("MainScene"));
         engine::gl::FramePacer pacer;
         for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; ++frame) {
@@ -84,6 +89,7 @@ TEST_F(FrameAllocation, HomeMenuOverTheFirstLevelAllocatesNothingOnceWarm) {
         pacer.Drain();
         engine.EndGraphics();
     }
+    sdk::SdkConfig::Reset();
     engine::Device::SetPlatform(nullptr);
     EXPECT_EQ(alloctest::EngineAllocations(), 0u)
         << "in " << MEASURED_FRAMES << " frames; by site:\n" << alloctest::Sites();
