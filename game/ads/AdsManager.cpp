@@ -65,7 +65,8 @@ void AdsManager::OnApplicationPause(bool paused) {
         return;
     }
     timeOpenApp = engine::Time::realtimeSinceStartup();
-    if (timeOpenApp - timeStartUp < MIN_BACKGROUND_SECONDS) return;
+    // A millisecond's grace: the real time is a sum of frame steps, which rounds.
+    if (timeOpenApp - timeStartUp < MIN_BACKGROUND_SECONDS - 1e-3f) return;
     if (VLMInterstitialAd::DefaultInstance().isShowing() || VLMRewardedAd::DefaultInstance().isShowing() ||
         VLMAppOpenAd::DefaultInstance().isShowing())
         return;
