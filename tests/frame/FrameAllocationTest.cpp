@@ -71,10 +71,13 @@ TEST_F(FrameAllocation, HomeMenuOverTheFirstLevelAllocatesNothingOnceWarm) {
         engine.BeginGraphics();
         glm::ivec2 size = platform.DrawableSize();
         engine::Screen::SetSize(size.x, size.y);
-        // No app-open ad over the start: the frames measured are the home menu's.
-        sdk::Json admob = sdk::SdkConfig::Section("admob");
-        admob["fill"] = 0.0;
-        sdk::SdkConfig::SetOverrides("admob", admob);
+        // A device that may get no ads (a VPN): no ad over the start and no loads; its network
+        // state is set rather than probed (the system's interface list allocates). The frames
+        // measured are the home menu's alone.
+        sdk::Json device = sdk::SdkConfig::Section("device");
+        device["vpn"] = true;
+        device["reachable"] = true;
+        sdk::SdkConfig::SetOverrides("device", device);
         ASSERT_TRUE(engine::SceneManager::LoadScene("MainScene"));
         engine::gl::FramePacer pacer;
         for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; ++frame) {
