@@ -25,6 +25,7 @@
 #include "engine/render/gl/FrameStats.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/serial/Resources.h"
+#include "game/ads/FrameworkRewardedAds.h"
 #include "game/ads/RewardedAdsStandIn.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/tools/XrayTestStage.h"
@@ -108,7 +109,13 @@ int RunApp(const Options& options) {
 
     if (!options.menu.empty() && !OpenMenuAfterBoot(options.menu)) return 2;
     XrayTestStage::playDemo = options.demo;
-    RewardedAdsStandIn::ParseMode(options.rewardedAds, RewardedAds::StandIn().mode);
+    // The framework's rewarded ads, unless the stand-in was asked for.
+    FrameworkRewardedAds frameworkRewarded;
+    engine::ServiceRegistration rewardedInstalled;
+    if (options.rewardedAds.empty())
+        rewardedInstalled = RewardedAds::Install(frameworkRewarded);
+    else
+        RewardedAdsStandIn::ParseMode(options.rewardedAds, RewardedAds::StandIn().mode);
 
     engine::SdlPlatform platform;
     engine::WindowConfig window;

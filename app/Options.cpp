@@ -43,7 +43,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--autoplay-ads", o.autoplayAds,
                  "Bot: on the win popup take the coin multiplier's ad and the unlocked item's ad");
     app.add_option("--rewarded-ads", o.rewardedAds,
-                   "Stand-in rewarded ads: grant (reward after 1.5 s), skip (closed without reward), none (no fill)")
+                   "The game's stand-in rewarded ad in place of the ad framework's: grant (reward after 1.5 s), skip (closed without reward), none (no fill)")
         ->check(CLI::IsMember({"grant", "skip", "none"}));
     app.add_option("--seed", seed, "Seed of the shared random generator (0 to 2^64-1)");
     try {

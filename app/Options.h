@@ -21,7 +21,7 @@ struct Options {
     int autoplaySteps = -1;
     std::string menu;  // opened in place of the home menu after boot
     bool autoplayAds = false;  // the bot watches the win popup's rewarded ads
-    std::string rewardedAds = "grant";  // what the stand-in rewarded ad does: grant, skip, none
+    std::string rewardedAds;  // the stand-in rewarded ad in place of the framework's: grant, skip, none
     std::optional<unsigned long long> seed;
 };
 

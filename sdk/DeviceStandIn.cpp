@@ -4,6 +4,7 @@
 #include <net/if.h>
 
 #include <atomic>
+#include <mutex>
 #include <string_view>
 
 #include "sdk/SdkConfig.h"
@@ -24,8 +25,17 @@ bool AnyUpInterface(Select select) {
     return found;
 }
 
+// The section is copied once per settings change: the game probes every few seconds, and an
+// idle frame allocates nothing.
 std::optional<bool> Forced(const char* key) {
-    Json device = SdkConfig::Section("device");
+    static std::mutex mutex;
+    static uint64_t generation = ~uint64_t(0);
+    static Json device;
+    std::lock_guard lock(mutex);
+    if (generation != SdkConfig::Generation()) {
+        device = SdkConfig::Section("device");
+        generation = SdkConfig::Generation();
+    }
     auto it = device.find(key);
     if (it == device.end() || !it->is_boolean()) return std::nullopt;
     return it->get<bool>();

@@ -1,8 +1,8 @@
 #pragma once
-// Starts the framework's services one frame apart once VelmoraSDK has done its start-up:
-// Firebase with messaging, the attribution manager, then the game's remote-config defaults.
-// (The ad managers take their turns between them once they exist.) It also connects the game's
-// level flow and start-up cover to the framework.
+// Starts the framework's services one frame apart once VelmoraSDK has done its start-up: the
+// app-open ad manager, Firebase with messaging, the attribution manager, the rewarded and
+// interstitial ad managers, then the game's remote-config defaults. It also connects the
+// game's level flow and start-up cover to the framework.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/ServiceSlot.h"

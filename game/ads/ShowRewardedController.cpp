@@ -7,6 +7,7 @@
 #include "engine/serial/TypeRegistry.h"
 #include "engine/ui/UiMethods.h"
 #include "game/ads/IRewardedAds.h"
+#include "game/ads/SDKPlayPrefs.h"
 #include "game/analytics/GameAnalytics.h"
 
 REGISTER_COMPONENT(ShowRewardedController);
@@ -40,6 +41,7 @@ void ShowRewardedController::Show() {
     _running = true;
     engine::Time::SetTimeScale(0);
     cantshowAds = false;
+    SDKPlayPrefs::SetDateTime(INTERSTITIAL_LAST_SHOWN_KEY, SDKPlayPrefs::Now());
     const uint64_t request = ++_request;
     engine::Ref<ShowRewardedController> self = this;
     ads.Show(

@@ -15,6 +15,9 @@
 
 class ShowRewardedController : public engine::Component {
 public:
+    // Written with the local date-time at each show; nothing reads it.
+    static constexpr const char* INTERSTITIAL_LAST_SHOWN_KEY = "interstitial_last_shown";
+
     bool isWatchingRewarded = false;  // set when an ad starts, cleared when one fails
     std::string scenarios;            // screen name of the button-click event
     std::string placement;

@@ -30,9 +30,11 @@
 #include "game/ui/LosePopup.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/UIDefine.h"
+#include "game/ads/ShowInterstitialController.h"
 #include "game/ads/ShowRewardedController.h"
 #include "game/ui/CoinHolder.h"
 #include "game/ui/WinPopup.h"
+#include "sdk/FullscreenAdPanel.h"
 
 using GameLib::UIManager;
 
@@ -79,7 +81,9 @@ bool Ready(const engine::Ref<engine::Button>& ref) {
 }
 
 bool AdRunning(const GameLib::BaseUIMenu& menu) {
-    for (ShowRewardedController* ads : menu.gameObject()->GetComponentsInChildren<ShowRewardedController>())
+    for (ShowRewardedController* ads : menu.gameObject()->GetComponentsInChildren<ShowRewardedController>(true))
+        if (ads->IsRunning()) return true;
+    for (ShowInterstitialController* ads : menu.gameObject()->GetComponentsInChildren<ShowInterstitialController>(true))
         if (ads->IsRunning()) return true;
     return false;
 }
@@ -126,6 +130,7 @@ void AutoplayBot::Think() {
     CountZappedHumans();
     if (!_finger.finished()) return;
     if (_nextPressed && !_winOver) CountWinOver();  // the finger has played the tap on next
+    if (CloseFullscreenAd()) return;
     if (GameLib::BaseUIMenu* answered = _answered.Get()) {
         if (answered->gameObject()->activeSelf()) {
             if (Now() - _answeredAt < ANSWER_AGAIN) return;
@@ -318,6 +323,20 @@ void AutoplayBot::ThinkWin(WinPopup& win) {
         _nextPressed = true;
         _nextPressedAt = now;
     }
+}
+
+bool AutoplayBot::CloseFullscreenAd() {
+    sdk::ads::FullscreenAdPanel* ad = sdk::ads::FullscreenAdPanel::Current();
+    if (!ad) return false;
+    _status = "watching an ad";
+    engine::Transform* close = ad->transform()->Find("Close");
+    engine::Button* button = close ? close->gameObject()->GetComponent<engine::Button>() : nullptr;
+    if (ad->CanClose() && button && button->gameObject()->activeInHierarchy()) {
+        engine::Log::Info("autoplay: closing the {} (frame {})", ad->gameObject()->name, engine::Time::frameCount());
+        _finger.Tap(CenterOf(*button));
+        Rest(MENU_SETTLE);
+    }
+    return true;
 }
 
 void AutoplayBot::CountWinOver() {

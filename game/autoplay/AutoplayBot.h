@@ -8,7 +8,8 @@
 // and the bonus offer. It reads the game's state to decide; it acts only through the finger.
 //
 // On the win popup it declines the multiplier and leaves a fully unlocked item, or, taking
-// ads, watches both rewarded ads; then it presses next. A step is over once next is pressed
+// ads, watches both rewarded ads; then it presses next. Every full-screen ad is closed with its
+// close button once its countdown has run. A step is over once next is pressed
 // (a lost step once its popup has been answered); the bot is finished once `maxSteps` steps are
 // over (never when maxSteps < 0).
 #include <string>
@@ -63,6 +64,9 @@ private:
     // The win popup's offers one by one, then next; the step is over once next is pressed.
     void ThinkWin(WinPopup& win);
     void CountWinOver();
+    // A full-screen ad is on screen: closed with its close button once it can be; true while
+    // one is up (nothing else is played under it).
+    bool CloseFullscreenAd();
     void CountZappedHumans();
 
     // The moves below each queue what the finger does next and say whether they did.

@@ -7,7 +7,8 @@
 // multiplier's ad); "speedRandom" (the arrow's angular speed). Wiring: the multiplier button
 // freezes the arrow and shows the ad, whose reward reaches OnRewardedAdsClosed(true) and whose
 // absence or failure OnRewardedAdsClosed(false); decline → OnPressDeclineAdButton; the claim
-// button shows a second ad whose reward reaches OnButtonClaimClick; next → OnButtonNextClick.
+// button shows a second ad whose reward reaches OnButtonClaimClick; next asks for an
+// interstitial ("InterstitialNext"), whose end, shown or not, reaches OnButtonNextClick.
 #include <vector>
 
 #include "engine/core/Routine.h"

@@ -36,6 +36,13 @@ protected:
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Flags of a run whose start-up shows no app-open ad (its only network never fills), for
+    // pictures and scripted fingers that expect the game itself at once.
+    std::string NoAppOpenAd() const {
+        const fs::path file = dir / "no-app-open.json";
+        std::ofstream(file) << R"({"admob": {"fill": 0.0}})";
+        return "--sdk-config '" + file.string() + "' ";
+    }
     std::string Output() const {
         std::ifstream in(dir / "out.txt");
         std::stringstream text;
@@ -85,7 +92,7 @@ double BrightShare(const engine::gl::Image& image, float x0, float y0, float x1,
 }  // namespace
 
 TEST_F(Program, BootsToTheHomeMenuOverTheLevelAndExitsCleanly) {
-    ASSERT_EQ(Run("--frames 400 --screenshot '" + (dir / "home.png").string() + "'"), 0) << Output();
+    ASSERT_EQ(Run(NoAppOpenAd() + "--frames 400 --screenshot '" + (dir / "home.png").string() + "'"), 0) << Output();
     EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
     engine::gl::Image shot = engine::gl::LoadImageFile((dir / "home.png").string());
     ASSERT_FALSE(shot.IsEmpty());
@@ -100,7 +107,7 @@ TEST_F(Program, BootsToTheHomeMenuOverTheLevelAndExitsCleanly) {
 
 // The test level loads cleanly beside the main scene and its scripted finger gets to the zap.
 TEST_F(Program, XrayTestLevelPlaysItsDemo) {
-    ASSERT_EQ(Run("--level 'Xray Test' --demo --frames 420"), 0) << Output();
+    ASSERT_EQ(Run(NoAppOpenAd() + "--level 'Xray Test' --demo --frames 420"), 0) << Output();
     EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
     EXPECT_NE(Output().find("XrayTestStage demo: jammed at frame"), std::string::npos) << Output();
 }
@@ -127,7 +134,7 @@ TEST_F(Program, ShowcaseOnOpenGlEsMatchesDesktopGl) {
 // lens and the level's still geometry look on the phones' API as on desktop GL.
 TEST_F(Program, XrayLevelWithItsCrowdOnOpenGlEsMatchesDesktopGl) {
     engine::gl::Image gl, es;
-    ShootOnBothProfiles("--level 'Xray Test' --demo --frames 563 --seed 7 --screenshot '", gl, es);
+    ShootOnBothProfiles(NoAppOpenAd() + "--level 'Xray Test' --demo --frames 563 --seed 7 --screenshot '", gl, es);
     if (HasFatalFailure()) return;
     // The crowd and the scanner fill the middle with many colours: not an empty frame.
     std::set<uint32_t> colours;

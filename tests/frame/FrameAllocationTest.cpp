@@ -27,6 +27,7 @@
 #include "engine/render/gl/FramePacer.h"
 #include "engine/serial/Resources.h"
 #include "game/characters/Mannequin.h"
+#include "sdk/SdkConfig.h"
 
 namespace {
 constexpr double DT = 1.0 / 60.0;
@@ -70,6 +71,13 @@ TEST_F(FrameAllocation, HomeMenuOverTheFirstLevelAllocatesNothingOnceWarm) {
         engine.BeginGraphics();
         glm::ivec2 size = platform.DrawableSize();
         engine::Screen::SetSize(size.x, size.y);
+        // A device that may get no ads (a VPN): no ad over the start and no loads; its network
+        // state is set rather than probed (the system's interface list allocates). The frames
+        // measured are the home menu's alone.
+        sdk::Json device = sdk::SdkConfig::Section("device");
+        device["vpn"] = true;
+        device["reachable"] = true;
+        sdk::SdkConfig::SetOverrides("device", device);
         ASSERT_TRUE(engine::SceneManager::LoadScene("MainScene"));
         engine::gl::FramePacer pacer;
         for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; ++frame) {
@@ -84,6 +92,7 @@ TEST_F(FrameAllocation, HomeMenuOverTheFirstLevelAllocatesNothingOnceWarm) {
         pacer.Drain();
         engine.EndGraphics();
     }
+    sdk::SdkConfig::Reset();
     engine::Device::SetPlatform(nullptr);
     EXPECT_EQ(alloctest::EngineAllocations(), 0u)
         << "in " << MEASURED_FRAMES << " frames; by site:\n" << alloctest::Sites();

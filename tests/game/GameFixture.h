@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "GameLib/UIManager.h"
+#include "VelmoraFoundation/ads/FullscreenAdTracker.h"
+#include "VelmoraFoundation/ads/VLMAppOpenAd.h"
+#include "VelmoraFoundation/ads/VLMInterstitialAd.h"
+#include "VelmoraFoundation/ads/VLMRewardedAd.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
@@ -58,6 +62,11 @@ protected:
         GameLib::UIManager::DefaultDataPath = "UI/";
         GameLib::UIManager::EventOnMenuPushed.Clear();
         GameLib::UIManager::EventOnMenuPopped.Clear();
+        // The main scene starts the process-wide ad managers: each test gets fresh ones.
+        VelmoraFoundation::VLMInterstitialAd::ResetForTests();
+        VelmoraFoundation::VLMRewardedAd::ResetForTests();
+        VelmoraFoundation::VLMAppOpenAd::ResetForTests();
+        VelmoraFoundation::FullscreenAdTracker::ResetForTests();
     }
     ~GameTest() override {
         engine::AudioDevice::Instance().ForceClosed(false);

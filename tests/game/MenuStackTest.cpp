@@ -387,8 +387,8 @@ TEST_F(StartupCover, TheCoverWaitsForTheAdThenRemoteConfigThenTheAdToClose) {
 TEST_F(StartupCover, TheFiveSecondsCountFromTheStartForBothWaits) {
     FakeAppOpenAd ad;
     FakeRemoteConfig config;  // never fetched, unlike the stand-in, which answers in real time
+    Open();  // the main scene's app-open controller installs itself; the fake replaces it
     engine::ServiceRegistration installed = UIManager::SetAppOpenAd(ad);
-    Open();
     engine::ServiceRegistration configInstalled = UIManager::SetRemoteConfig(config);
     Seconds(4);
     ad.loaded = true;
