@@ -223,39 +223,45 @@ void RenderPipeline::Render(glm::ivec2 drawableSize) {
 }
 
 void RenderPipeline::RenderCamera(Camera& camera, glm::ivec2 drawableSize) {
-    if (RenderTexture* texture = camera.targetTexture.Get()) {
-        // A camera that paints the whole picture anew may take the other framebuffer; one that
-        // keeps some of it (no colour clear, part of the texture) draws over the latest.
-        const Vector4& r = camera.rect;
-        bool fresh = (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox) &&
-                     r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1;
-        gl::RenderTarget* target = fresh ? texture->GpuTargetForFrame(_frame) : texture->GpuTarget();
-        if (!target || !target->Bind()) return;
-    } else {
-        gl::RenderTarget::BindDefault(drawableSize.x, drawableSize.y);
-    }
+    RenderTexture* texture = camera.targetTexture.Get();
     CameraParams params = camera.params();
     Vector4 rect = PixelRect(params);
     int x = int(std::lround(rect.x)), y = int(std::lround(rect.y));
     int width = int(std::lround(rect.x + rect.z)) - x, height = int(std::lround(rect.y + rect.w)) - y;
     if (width <= 0 || height <= 0) return;
-    // A picture only lenses show is drawn only where they show it: scissor and culling both.
-    Vector4 ndc{-1, -1, 1, 1};
     glm::ivec4 scissor{x, y, width, height};
-    if (RenderTexture* texture = camera.targetTexture.Get()) {
+    if (texture) {
+        // A picture only lenses show is drawn only where they show it (one texel more on each
+        // side, for bilinear sampling at the lens edge): scissor and culling both.
+        glm::ivec4 shown = scissor;
         if (std::optional<Vector4> part = ShownPart(*texture, FrameCameras())) {
             Vector2 size{float(texture->width()), float(texture->height())};
-            // One texel more on each side, for bilinear sampling at the lens edge.
-            Vector2 low = glm::floor(Vector2(part->x, part->y) * size) - 1.0f;
-            Vector2 high = glm::ceil(Vector2(part->z, part->w) * size) + 1.0f;
-            low = glm::max(low, Vector2(float(x), float(y)));
-            high = glm::min(high, Vector2(float(x + width), float(y + height)));
+            Vector2 low = glm::max(glm::floor(Vector2(part->x, part->y) * size) - 1.0f, Vector2(float(x), float(y)));
+            Vector2 high = glm::min(glm::ceil(Vector2(part->z, part->w) * size) + 1.0f,
+                                    Vector2(float(x + width), float(y + height)));
             if (high.x <= low.x || high.y <= low.y) return;
-            scissor = {int(low.x), int(low.y), int(high.x - low.x), int(high.y - low.y)};
-            ndc = {(low.x - float(x)) / float(width) * 2 - 1, (low.y - float(y)) / float(height) * 2 - 1,
-                   (high.x - float(x)) / float(width) * 2 - 1, (high.y - float(y)) / float(height) * 2 - 1};
+            shown = {int(low.x), int(low.y), int(high.x - low.x), int(high.y - low.y)};
         }
+        // A camera that paints the whole picture anew begins a new one; one that keeps some of
+        // it (no colour clear, part of the texture) draws over the latest.
+        const Vector4& r = camera.rect;
+        bool fresh = (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox) &&
+                     r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1;
+        gl::RenderTarget* target = nullptr;
+        if (fresh) {
+            target = texture->BeginPicture(_frame, scissor, shown, scissor);
+        } else {
+            target = texture->GpuTarget();
+            scissor = shown;
+        }
+        if (!target || !target->Bind()) return;
+    } else {
+        gl::RenderTarget::BindDefault(drawableSize.x, drawableSize.y);
     }
+    Vector4 ndc{(float(scissor.x) - float(x)) / float(width) * 2 - 1,
+                (float(scissor.y) - float(y)) / float(height) * 2 - 1,
+                (float(scissor.x + scissor.z) - float(x)) / float(width) * 2 - 1,
+                (float(scissor.y + scissor.w) - float(y)) / float(height) * 2 - 1};
     glViewport(x, y, width, height);
     gl::ApplyDefaultRenderState();
     // Only the camera's own rectangle: a second camera's viewport must not wipe the first.

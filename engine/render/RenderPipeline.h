@@ -17,6 +17,8 @@ public:
     // Counts the frames drawn; 0 while none is being drawn. What is computed once a frame for
     // every pass (bone matrices) is keyed by it.
     static uint64_t drawingFrame() { return _drawing ? _frame : 0; }
+    // The frame being drawn, or the last one drawn.
+    static uint64_t frame() { return _frame; }
 
     // Called at the end of each camera's pass, its target and viewport still bound: what else
     // that camera sees (the UI's world-space and camera canvases) draws here, depth-tested

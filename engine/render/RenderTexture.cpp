@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/serial/Archive.h"
 #include "engine/serial/TypeRegistry.h"
@@ -24,6 +27,7 @@ void RenderTexture::SetSize(int width, int height) {
     _width = width;
     _height = height;
     for (auto& slot : _gpu) slot.Reset();
+    for (Picture& picture : _pictures) picture = {};
 }
 
 gl::RenderTarget* RenderTexture::Target(int index) {
@@ -40,20 +44,54 @@ gl::RenderTarget* RenderTexture::Target(int index) {
 
 gl::RenderTarget* RenderTexture::GpuTarget() { return Target(_latest); }
 
-gl::RenderTarget* RenderTexture::GpuTargetForFrame(uint64_t frame) {
-    if (frame != _frame) {
-        _frame = frame;
-        _latest = 1 - _latest;
+namespace {
+bool Contains(glm::ivec4 outer, glm::ivec4 inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.z <= outer.x + outer.z &&
+           inner.y + inner.w <= outer.y + outer.w;
+}
+}  // namespace
+
+gl::RenderTarget* RenderTexture::BeginPicture(uint64_t frame, glm::ivec4 area, glm::ivec4 shown, glm::ivec4& draw) {
+    bool followsLast = _pictures[_latest].frame != 0 && _pictures[_latest].frame + 1 == frame;
+    // Each edge of the shown part widened by its last move, and a little for rounding.
+    glm::ivec2 low{shown.x, shown.y}, high = low + glm::ivec2(shown.z, shown.w);
+    if (followsLast) {
+        glm::ivec2 lastLow{_lastShown.x, _lastShown.y}, lastHigh = lastLow + glm::ivec2(_lastShown.z, _lastShown.w);
+        low -= glm::abs(low - lastLow);
+        high += glm::abs(high - lastHigh);
     }
+    constexpr int SLACK = 2;
+    low = glm::max(low - SLACK, glm::ivec2(area.x, area.y));
+    high = glm::min(high + SLACK, glm::ivec2(area.x + area.z, area.y + area.w));
+    draw = {low, high - low};
+
+    if (_pictures[_latest].frame != frame) {
+        bool lastHoldsShown = followsLast && Contains(_pictures[_latest].drawn, shown);
+        // Not the one just drawn, which may be sampled now, nor the one the last frame sampled.
+        int next = (_latest + 1) % PICTURES;
+        if (next == _sampled) next = (next + 1) % PICTURES;
+        _sampled = lastHoldsShown ? _latest : next;
+        _latest = next;
+        _pictures[_latest].frame = frame;
+        _pictures[_latest].drawn = draw;
+    } else {  // a later camera of this frame paints over the same picture
+        glm::ivec4& drawn = _pictures[_latest].drawn;
+        glm::ivec2 unionLow = glm::min(glm::ivec2(drawn.x, drawn.y), low);
+        glm::ivec2 unionHigh = glm::max(glm::ivec2(drawn.x + drawn.z, drawn.y + drawn.w), high);
+        drawn = {unionLow, unionHigh - unionLow};
+    }
+    _lastShown = shown;
     return Target(_latest);
 }
 
 const gl::Texture* RenderTexture::GpuTexture() {
-    gl::RenderTarget* target = GpuTarget();
+    int index = _pictures[_latest].frame == RenderPipeline::frame() ? _sampled : _latest;
+    gl::RenderTarget* target = Target(index);
     if (!target) return nullptr;
     if (ApplySampler(target->colorTexture().id(), false))
-        if (gl::RenderTarget* other = _gpu[1 - _latest].get(); other && other->IsValid())
-            ApplySampler(other->colorTexture().id(), true);  // the change reaches both pictures
+        for (int other = 0; other < PICTURES; ++other)  // the change reaches every picture
+            if (gl::RenderTarget* picture = _gpu[other].get(); other != index && picture && picture->IsValid())
+                ApplySampler(picture->colorTexture().id(), true);
     return &target->colorTexture();
 }
 

@@ -4,6 +4,8 @@
 // while drawing, so the asset exists and serialises without a context.
 //
 // Asset file: {"type": "RenderTexture", "width": 256, "height": 455}.
+#include <glm/vec4.hpp>
+
 #include "engine/render/GpuSlot.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/RenderTarget.h"
@@ -24,25 +26,38 @@ public:
     // The framebuffer in the current context holding the latest picture, made now if needed;
     // null without a context or when it cannot be made (logged once by the GL layer).
     gl::RenderTarget* GpuTarget();
+    // What materials sample. While a picture is painted anew every frame this is the one of the
+    // frame before, when that one holds all of the part shown now: the GPU has long finished
+    // it, where sampling this frame's would wait for its pass. Otherwise the latest.
     const gl::Texture* GpuTexture() override;
-    // The framebuffer a camera that clears its colour draws a new picture into. There are two,
-    // taken in turn from one frame to the next: with frames in flight, the GPU may still be
-    // reading last frame's picture, and drawing over it would wait for that frame to finish.
-    // Later cameras of the same frame draw into the same one, over what the first drew.
-    gl::RenderTarget* GpuTargetForFrame(uint64_t frame);
+    // Starts the picture of `frame` for a camera that paints `area` (pixels: x, y, width,
+    // height) anew, of which the part `shown` is sampled this frame. It goes into a framebuffer
+    // that no frame in flight reads (three in turn); later cameras of the same frame draw into
+    // the same one. Returns the framebuffer (null as GpuTarget) and sets `draw` to the part to
+    // paint: `shown` widened by how far it moved since the frame before, so that the next frame
+    // most likely finds its part in this picture.
+    gl::RenderTarget* BeginPicture(uint64_t frame, glm::ivec4 area, glm::ivec4 shown, glm::ivec4& draw);
 
     SERIALIZE_FIELDS(RenderTexture, Texture);
     void OnLoaded() override;
 
 private:
+    static constexpr int PICTURES = 3;
     gl::RenderTarget* Target(int index);
 
     int _width = 256;
     int _height = 256;
-    GpuSlot<gl::RenderTarget> _gpu[2]{GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
-                                      GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget}};
-    int _latest = 0;  // of _gpu
-    uint64_t _frame = 0;  // the frame that drew into _gpu[_latest]
+    GpuSlot<gl::RenderTarget> _gpu[PICTURES]{GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
+                                             GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
+                                             GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget}};
+    struct Picture {
+        uint64_t frame = 0;    // that began it; 0 for none
+        glm::ivec4 drawn{0};   // x, y, width, height
+    };
+    Picture _pictures[PICTURES];
+    int _latest = 0;           // of _gpu
+    int _sampled = 0;          // of _gpu, while _latest was begun this frame
+    glm::ivec4 _lastShown{0};  // the part shown in the frame of _latest
 };
 
 }  // namespace engine

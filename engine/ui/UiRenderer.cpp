@@ -282,6 +282,77 @@ bool UiRenderer::AddGradientTriangles(const UiDrawList& list, const UiBatch& bat
     return true;
 }
 
+void UiRenderer::SplitPlainFromText(const Matrix4x4& worldToClip) {
+    // Beyond this many groups the overlap tests would cost more than the samples they save.
+    constexpr size_t MOST_GROUPS = 256;
+    _splitRuns.clear();
+    for (const Run& run : _runs) {
+        if (!run.font || !run.resolved.alphaOnly) {
+            _splitRuns.push_back(run);
+            continue;
+        }
+        glm::vec2 solid = run.font->solidUv();
+        _groups.clear();
+        for (uint32_t t = run.indexStart; t + 2 < run.indexStart + run.indexCount; t += 3) {
+            bool plain = true;
+            Vector4 box{1e30f, 1e30f, -1e30f, -1e30f};
+            for (uint32_t corner = 0; corner < 3; ++corner) {
+                const UiDrawVertex& v = _vertices[_indices[t + corner]];
+                plain = plain && v.uv == solid;
+                Vector4 clip = worldToClip * Vector4(v.position, 1.0f);
+                if (clip.w <= 1e-6f) {  // behind the eye: it may cover anything
+                    box = {-1e30f, -1e30f, 1e30f, 1e30f};
+                    continue;
+                }
+                Vector2 ndc = Vector2(clip) / clip.w;
+                box = {glm::min(Vector2(box), ndc), glm::max(Vector2(box.z, box.w), ndc)};
+            }
+            if (!_groups.empty() && _groups.back().plain == plain && _groups.back().first + _groups.back().count == t) {
+                Group& g = _groups.back();
+                g.count += 3;
+                g.box = {glm::min(Vector2(g.box), Vector2(box)), glm::max(Vector2(g.box.z, g.box.w), Vector2(box.z, box.w))};
+            } else {
+                _groups.push_back({t, 3, plain, box});
+            }
+        }
+        if (_groups.size() < 2 || _groups.size() > MOST_GROUPS) {
+            _splitRuns.push_back(run);
+            continue;
+        }
+        // A group draws in the lowest level of its kind at or after every earlier group it
+        // overlaps (the same level for the same kind keeps their order within the draw).
+        int levels = 0;
+        for (size_t i = 0; i < _groups.size(); ++i) {
+            Group& g = _groups[i];
+            int level = g.plain ? 0 : 1;
+            for (size_t j = 0; j < i; ++j) {
+                const Group& h = _groups[j];
+                bool overlap = g.box.x < h.box.z && h.box.x < g.box.z && g.box.y < h.box.w && h.box.y < g.box.w;
+                if (overlap) level = std::max(level, h.level + (h.plain == g.plain ? 0 : 1));
+            }
+            if ((level % 2 == 0) != g.plain) ++level;
+            g.level = level;
+            levels = std::max(levels, level + 1);
+        }
+        _reordered.clear();
+        for (int level = 0; level < levels; ++level) {
+            uint32_t start = run.indexStart + uint32_t(_reordered.size());
+            for (const Group& g : _groups)
+                if (g.level == level)
+                    _reordered.insert(_reordered.end(), _indices.begin() + g.first, _indices.begin() + g.first + g.count);
+            uint32_t count = run.indexStart + uint32_t(_reordered.size()) - start;
+            if (!count) continue;
+            Run part = run;
+            part.indexStart = start;
+            part.indexCount = count;
+            if (level % 2 == 0) part.resolved = {&_white};  // the solid block samples as white
+            _splitRuns.push_back(part);
+        }
+        std::copy(_reordered.begin(), _reordered.end(), _indices.begin() + run.indexStart);
+    }
+    _runs.swap(_splitRuns);
+}
+
 void UiRenderer::Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool depthTest) {
     if (!IsValid() || list.batches.empty()) return;
     _vertices.assign(list.vertices.begin(), list.vertices.end());
@@ -301,8 +372,10 @@ void UiRenderer::Draw(const UiDrawList& list, const Matrix4x4& worldToClip, bool
             _runs.back().resolved.alphaOnly == resolved.alphaOnly && _runs.back().clip == batch.clip)
             _runs.back().indexCount += count;
         else
-            _runs.push_back({resolved, start, count, batch.clip});
+            _runs.push_back({resolved, start, count, batch.clip,
+                             batch.texture.kind == UiTexture::Kind::Font ? batch.texture.font : nullptr});
     }
+    SplitPlainFromText(worldToClip);
     gl::state::BindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(UiDrawVertex)), _vertices.data(),

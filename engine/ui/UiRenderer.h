@@ -75,6 +75,9 @@ private:
     Resolved Resolve(const UiTexture& texture);
     // The batch's triangles cut at the gradient's stops, coloured by it, into _drawn.
     bool AddGradientTriangles(const UiDrawList& list, const UiBatch& batch, const Gradient& gradient);
+    // Each run of text with plain graphics among it (on the font's solid block) into runs that
+    // draw the plain ones untextured, reordered only where nothing they overlap changes order.
+    void SplitPlainFromText(const Matrix4x4& worldToClip);
 
     gl::Shader _shader;
     gl::Shader _untextured;  // batches whose texture resolves to white
@@ -91,10 +94,21 @@ private:
         Resolved resolved;
         uint32_t indexStart = 0, indexCount = 0;
         std::optional<Vector4> clip;
+        const gl::FontAtlas* font = nullptr;  // of a text run
     };
     std::vector<UiDrawVertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<Run> _runs;
+    // Scratch of SplitPlainFromText: consecutive triangles of one kind, plain or text.
+    struct Group {
+        uint32_t first = 0, count = 0;  // indices, in the run's range
+        bool plain = false;
+        Vector4 box{0.0f};  // normalised device coordinates: min x, min y, max x, max y
+        int level = 0;      // draws in the level-th sub-run: even ones plain, odd ones text
+    };
+    std::vector<Group> _groups;
+    std::vector<uint32_t> _reordered;
+    std::vector<Run> _splitRuns;
     std::vector<UiDrawVertex> _polygon, _clipped;  // scratch of the gradient cuts
     int _lastDrawCalls = 0;
 };

@@ -136,7 +136,7 @@ TEST_F(SceneRenderCameras, RenderersOutsideTheViewAreNotDrawnAndDrawsAreCounted)
     EXPECT_EQ(gl::FrameStats::Current().triangles, 12 * 2 + gl::CreateSphere().TriangleCount());
 }
 
-// A render texture's picture painted anew each frame goes into one of two framebuffers in
+// A render texture's picture painted anew each frame goes into one of its framebuffers in
 // turn (the GPU may still read the last one); the texture always gives the latest, and a
 // camera that paints only part of it draws over the latest, keeping the rest.
 TEST_F(SceneRenderCameras, RenderTextureGivesTheLatestPictureAndPartialCamerasKeepTheRest) {
@@ -165,5 +165,46 @@ TEST_F(SceneRenderCameras, RenderTextureGivesTheLatestPictureAndPartialCamerasKe
         gl::Image texture = gl::ReadPixels(*picture.GpuTarget());
         EXPECT_TRUE(PixelIs(texture, SIZE / 4, MID, WHITE));
         EXPECT_TRUE(PixelIs(texture, 3 * SIZE / 4, MID, YELLOW)) << "the right half is kept, frame " << frame;
+    }
+}
+
+// A picture painted anew every frame is sampled from the frame before while that one holds all
+// a lens shows (its pass is long done); a lens beyond that part, or a picture the frame before
+// did not paint, shows this frame's. The part painted follows the lens's last move ahead.
+TEST_F(SceneRenderCameras, LensesShowThePictureOfTheFrameBeforeWhileItHoldsWhatTheyShow) {
+    RenderTexture picture(SIZE, SIZE);
+    Camera* xray = MakeCamera({0, 0, -5}, {0, 0, 0, 1}, "Xray");
+    xray->cullingMask = 0;
+    xray->targetTexture = &picture;
+    Material* lens = MakeMaterial("ScreenMasked", {1, 1, 1, 1});
+    lens->SetTexture("_MainTex", &picture);
+    Camera* main = MakeCamera();
+    main->cullingMask = 1u << 0;
+    MeshRenderer* quad = MakeShape("Quad", {0, 0, 0}, lens);
+
+    constexpr glm::u8vec4 YELLOW{255, 255, 0, 255};
+    struct Step {
+        const char* what;
+        float lensX;  // a lens is about 11 pixels wide; half a unit is 5 or 6 pixels
+        bool painted;
+        glm::u8vec4 paint, shown;
+    };
+    const Step steps[] = {
+        {"a first picture: this frame's", -1.5f, true, RED, RED},
+        {"the frame before", -1.5f, true, GREEN, RED},
+        {"the lens moved beyond it: this frame's", -1.0f, true, YELLOW, YELLOW},
+        {"moved as far again: inside the part painted ahead", -0.5f, true, WHITE, YELLOW},
+        {"moved across the view: this frame's", 1.5f, true, GREEN, GREEN},
+        {"nothing painted: the latest", 1.5f, false, RED, GREEN},
+        {"painted again: not the one of two frames before", 1.5f, true, YELLOW, YELLOW},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        xray->SetEnabled(step.painted);
+        xray->backgroundColor = {step.paint.x / 255.0f, step.paint.y / 255.0f, step.paint.z / 255.0f, 1};
+        quad->transform()->SetPosition({step.lensX, 0, 0});
+        gl::Image image = Render();
+        glm::ivec2 centre = PixelOf(main, {step.lensX, 0, 0});
+        EXPECT_TRUE(PixelIs(image, centre.x, centre.y, step.shown));
     }
 }

@@ -179,6 +179,44 @@ TEST_F(UiRender, TextDrawsItsGlyphsInsideItsRectInItsColour) {
     EXPECT_TRUE(Is(At(image, 32, 30), BLUE)) << "between the letters' bars";
 }
 
+// Panels among text draw untextured: all of them first where no text they overlap comes
+// between, so the order stays as drawn wherever two graphics overlap.
+TEST_F(UiRender, PanelsAmongTextKeepTheirOrderWhereTheyOverlap) {
+    auto label = [&](int x) {
+        RectTransform* rect = CreateUiObject("Label", canvas->transform());
+        rect->SetLayout({0, 0}, {0, 0}, {0, 0}, {32, 32}, {float(x), 16});
+        auto* text = rect->gameObject()->AddComponent<Text>();
+        text->text = "H";
+        text->fontSize = 24;
+        text->color = {1, 1, 1, 1};
+        text->alignment = TextAnchor::MiddleCenter;
+    };
+    auto litPixels = [&](const gl::Image& image, int x0) {
+        int lit = 0;
+        for (int y = 16; y < 48; ++y)
+            for (int x = x0; x < x0 + 32; ++x) lit += At(image, x, y).y > 200 && At(image, x, y).z > 200;
+        return lit;
+    };
+    Box("Left", canvas->transform(), 0, 0, 32, SIZE, {1, 0, 0, 1});
+    label(0);
+    Box("Right", canvas->transform(), 32, 0, 32, SIZE, {0, 1, 0, 1});
+    label(32);
+    gl::Image image = Render();
+    EXPECT_EQ(renderer->lastDrawCalls(), 2) << "the panels, then the text over them";
+    EXPECT_GT(litPixels(image, 0), 20);
+    EXPECT_GT(litPixels(image, 32), 20);
+    EXPECT_TRUE(Is(At(image, 2, 2), RED));
+    EXPECT_TRUE(Is(At(image, SIZE - 2, 2), GREEN));
+
+    // A panel over the first text hides it: it draws after that text.
+    Box("Cover", canvas->transform(), 0, 16, 32, 32, {0, 0, 0, 1});
+    image = Render();
+    EXPECT_EQ(renderer->lastDrawCalls(), 3);
+    EXPECT_EQ(litPixels(image, 0), 0);
+    EXPECT_TRUE(Is(At(image, 16, 30), {0, 0, 0, 255}));
+    EXPECT_GT(litPixels(image, 32), 20);
+}
+
 TEST_F(UiRender, WorldSpaceCanvasDrawsThroughTheViewProjection) {
     RectTransform* root = CreateUiObject("Sign");
     auto* world = root->gameObject()->AddComponent<Canvas>();
