@@ -28,6 +28,15 @@ ads::ViewAnchor Anchor(AdPosition position) {
 
 int64_t ImpressionMicros() { return std::llround(ads::Behaviour(NETWORK).ImpressionRevenue() * 1'000'000); }
 
+// A view's impression and its paid event, on the network's thread as the real SDK answers.
+void PostImpression(std::function<void()> impression, std::function<void(const AdValue&)> paid) {
+    int64_t micros = ImpressionMicros();
+    AnswerThread::Post(0, [impression = std::move(impression), paid = std::move(paid), micros] {
+        if (impression) impression();
+        if (paid) paid(AdValue{micros, "USD"});
+    });
+}
+
 ResponseInfo Response(const std::string& adUnitId) {
     return ResponseInfo{AdapterResponseInfo{"AdMob Network", "standin-admob-source-" + adUnitId}};
 }
@@ -107,13 +116,7 @@ void BannerView::Answered(bool filled, bool collapsible) {
 void BannerView::ImpressionIfDue() {
     if (!_filled || !_visible || _impressed || _destroyed) return;
     _impressed = true;
-    auto impression = OnAdImpressionRecorded;
-    auto paid = OnAdPaid;
-    int64_t micros = ImpressionMicros();
-    AnswerThread::Post(0, [impression, paid, micros] {
-        if (impression) impression();
-        if (paid) paid(AdValue{micros, "USD"});
-    });
+    PostImpression(OnAdImpressionRecorded, OnAdPaid);
 }
 
 void BannerView::Show() {
@@ -183,13 +186,7 @@ void NativeOverlayAd::Show() {
     _visible = true;
     if (_impressed) return;
     _impressed = true;
-    auto impression = OnAdImpressionRecorded;
-    auto paid = OnAdPaid;
-    int64_t micros = ImpressionMicros();
-    AnswerThread::Post(0, [impression, paid, micros] {
-        if (impression) impression();
-        if (paid) paid(AdValue{micros, "USD"});
-    });
+    PostImpression(OnAdImpressionRecorded, OnAdPaid);
 }
 
 void NativeOverlayAd::Hide() {
