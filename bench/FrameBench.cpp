@@ -7,6 +7,8 @@
 // of all the process's threads per frame (llvmpipe's rasteriser threads included; a steadier
 // figure than times on a busy machine), draw calls
 // and triangles per frame, heap allocations per frame and the peak resident memory of the run.
+// XENOSCAN_BENCH_HIDE=Name,Name... deactivates the objects of those names (in every loaded
+// scene) ten frames before the measured ones, to weigh what each piece of a frame costs.
 // llvmpipe rasterises on the CPU, so the figures are an upper bound of what a phone's GPU would
 // cost. BM_HomeMenuFrame measures the game itself the same way: the home menu over the first
 // level, as the program starts it.
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -28,6 +31,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Device.h"
@@ -61,6 +65,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/characters/Mannequin.h"
+#include "sdk/SdkConfig.h"
 
 using namespace engine;
 
@@ -280,6 +285,35 @@ struct Level {
     }
 };
 
+// Deactivates the objects under `transform` named in `names`, counting the finds of each name.
+void DeactivateNamed(Transform& transform, const std::vector<std::string_view>& names, std::vector<int>& found) {
+    for (int i = 0; i < transform.childCount(); ++i) DeactivateNamed(*transform.GetChild(i), names, found);
+    GameObject* object = transform.gameObject();
+    auto name = std::find(names.begin(), names.end(), object->name);
+    if (name == names.end()) return;
+    object->SetActive(false);
+    ++found[size_t(name - names.begin())];
+}
+
+// The objects XENOSCAN_BENCH_HIDE names (comma-separated), deactivated; a name that matches
+// nothing is reported, so that a typing slip does not pass for a measurement.
+void HideNamedObjects() {
+    const char* list = getenv("XENOSCAN_BENCH_HIDE");
+    if (!list || !*list) return;
+    std::vector<std::string_view> names;
+    for (std::string_view rest = list; !rest.empty();) {
+        size_t comma = std::min(rest.find(','), rest.size());
+        names.push_back(rest.substr(0, comma));
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    std::vector<int> found(names.size());
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        for (GameObject* root : SceneManager::GetSceneAt(i)->GetRootGameObjects())
+            DeactivateNamed(*root->transform(), names, found);
+    for (size_t i = 0; i < names.size(); ++i)
+        fmt::print(stderr, "XENOSCAN_BENCH_HIDE: {} object(s) named \"{}\" deactivated\n", found[i], names[i]);
+}
+
 // Warm-up frames, then MEASURED_FRAMES measured ones of `step` (the frame's update), each
 // rendered by `render`, paced and swapped as the program does; the counters as described above.
 template <class Step, class Render>
@@ -296,6 +330,7 @@ void MeasureFrames(benchmark::State& state, const char* name, SdlPlatform& platf
         for (int f = 0; f < warmUp + MEASURED_FRAMES; ++f) {
             bool measured = f >= warmUp;
             if (f == warmUp) cpuStart = ProcessCpuMilliseconds();
+            if (f == warmUp - 10) HideNamedObjects();
             uint64_t allocationsBefore = bench::Allocations();
             auto start = std::chrono::steady_clock::now();
             step(f);
@@ -364,6 +399,9 @@ void BM_HomeMenuFrame(benchmark::State& state) {
     Resources::SetRoot(std::string(XENOSCAN_SOURCE_DIR) + "/Resources");
     PlayerPrefs::Open(dir + "/prefs.db");
     Device::SetPlatform(platform);
+    // No ad network fills: the app-open ad the start-up shows when one has loaded would cover
+    // the menu for the whole run.
+    for (const char* network : {"admob", "max", "yandex"}) sdk::SdkConfig::SetOverrides(network, {{"fill", 0.0}});
     {
         Engine engine;
         engine.BeginGraphics();
@@ -376,6 +414,7 @@ void BM_HomeMenuFrame(benchmark::State& state) {
         }
         engine.EndGraphics();
     }
+    sdk::SdkConfig::Reset();
     Device::SetPlatform(nullptr);
     PlayerPrefs::Close();
     Resources::UnloadAll();
