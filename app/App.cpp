@@ -92,6 +92,13 @@ int RunApp(const Options& options) {
             return 2;
         }
     }
+    if (options.noAds) {
+        for (const char* network : {"admob", "max", "yandex"}) {
+            sdk::Json section = sdk::SdkConfig::Section(network);
+            section["fill"] = 0.0;
+            sdk::SdkConfig::SetOverrides(network, std::move(section));
+        }
+    }
     VelmoraFoundation::AppInfo::Set(VelmoraFoundation::AppInfo::Identifier(), XENOSCAN_VERSION);
     sdk::AnalyticsSink::Open((dataDir / "analytics.jsonl").string());
 

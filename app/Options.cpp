@@ -45,6 +45,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--rewarded-ads", o.rewardedAds,
                    "The game's stand-in rewarded ad in place of the ad framework's: grant (reward after 1.5 s), skip (closed without reward), none (no fill)")
         ->check(CLI::IsMember({"grant", "skip", "none"}));
+    app.add_flag("--no-ads", o.noAds,
+                 "No ad network fills (ads load in real time, so one could cover a screenshot or demo at fixed frames)");
     app.add_option("--seed", seed, "Seed of the shared random generator (0 to 2^64-1)");
     try {
         app.parse(argc, argv);

@@ -22,6 +22,7 @@ struct Options {
     std::string menu;  // opened in place of the home menu after boot
     bool autoplayAds = false;  // the bot watches the win popup's rewarded ads
     std::string rewardedAds;  // the stand-in rewarded ad in place of the framework's: grant, skip, none
+    bool noAds = false;       // no ad network fills: nothing covers the game at a time of its own
     std::optional<unsigned long long> seed;
 };
 

@@ -30,7 +30,7 @@ public:
     static Json Section(std::string_view name);
     // Bumped by every change of the overrides, so that readers may keep what they derived.
     static uint64_t Generation();
-    // Replaces one section's overrides (tests; unchecked).
+    // Replaces one section's overrides (unchecked: tests and the program's own flags).
     static void SetOverrides(std::string_view name, Json values);
     static void Reset();
 };

@@ -105,6 +105,21 @@ TEST_F(Program, BootsToTheHomeMenuOverTheLevelAndExitsCleanly) {
     EXPECT_TRUE(fs::exists(dir / "xenoscan.log"));
 }
 
+// Ads load in real time, so one may cover a screenshot at a fixed frame: with --no-ads none
+// fills (a run of this length otherwise shows the start-up's app-open ad).
+TEST_F(Program, NoAdsLeavesTheHomeMenuUncovered) {
+    ASSERT_EQ(Run("--no-ads --frames 900 --screenshot '" + (dir / "home.png").string() + "'"), 0) << Output();
+    std::ifstream sink(dir / "analytics.jsonl");
+    std::stringstream events;
+    events << sink.rdbuf();
+    EXPECT_NE(events.str().find("\"vlm_ad_request\""), std::string::npos) << "the managers still ask";
+    EXPECT_EQ(events.str().find("\"vlm_ad_loaded\""), std::string::npos);
+    EXPECT_EQ(events.str().find("\"vlm_ad_show\""), std::string::npos);
+    engine::gl::Image shot = engine::gl::LoadImageFile((dir / "home.png").string());
+    ASSERT_FALSE(shot.IsEmpty());
+    EXPECT_GT(BrightShare(shot, 0.3f, 0.8f, 0.7f, 0.87f, 230), 0.02) << "the menu's tap to start line";
+}
+
 // The test level loads cleanly beside the main scene and its scripted finger gets to the zap.
 TEST_F(Program, XrayTestLevelPlaysItsDemo) {
     ASSERT_EQ(Run(NoAppOpenAd() + "--level 'Xray Test' --demo --frames 420"), 0) << Output();
