@@ -53,12 +53,13 @@ bool Contains(glm::ivec4 outer, glm::ivec4 inner) {
 
 gl::RenderTarget* RenderTexture::BeginPicture(uint64_t frame, glm::ivec4 area, glm::ivec4 shown, glm::ivec4& draw) {
     bool followsLast = _pictures[_latest].frame != 0 && _pictures[_latest].frame + 1 == frame;
-    // Each edge of the shown part widened by its last move, and a little for rounding.
+    // Each edge of the shown part widened by its last move for every frame until the picture
+    // is sampled, and a little for rounding.
     glm::ivec2 low{shown.x, shown.y}, high = low + glm::ivec2(shown.z, shown.w);
     if (followsLast) {
         glm::ivec2 lastLow{_lastShown.x, _lastShown.y}, lastHigh = lastLow + glm::ivec2(_lastShown.z, _lastShown.w);
-        low -= glm::abs(low - lastLow);
-        high += glm::abs(high - lastHigh);
+        low -= SAMPLING_LAG * glm::abs(low - lastLow);
+        high += SAMPLING_LAG * glm::abs(high - lastHigh);
     }
     constexpr int SLACK = 2;
     low = glm::max(low - SLACK, glm::ivec2(area.x, area.y));
@@ -66,11 +67,16 @@ gl::RenderTarget* RenderTexture::BeginPicture(uint64_t frame, glm::ivec4 area, g
     draw = {low, high - low};
 
     if (_pictures[_latest].frame != frame) {
-        bool lastHoldsShown = followsLast && Contains(_pictures[_latest].drawn, shown);
-        // Not the one just drawn, which may be sampled now, nor the one the last frame sampled.
-        int next = (_latest + 1) % PICTURES;
-        if (next == _sampled) next = (next + 1) % PICTURES;
-        _sampled = lastHoldsShown ? _latest : next;
+        // Sampled: the oldest picture of the last SAMPLING_LAG frames that holds the part shown.
+        _sampled = -1;
+        for (uint64_t age = SAMPLING_LAG; age >= 1 && _sampled < 0; --age)
+            for (int i = 0; i < PICTURES; ++i)
+                if (frame > age && _pictures[i].frame == frame - age && Contains(_pictures[i].drawn, shown)) _sampled = i;
+        // Painted: the oldest, which no frame in flight paints or samples.
+        int next = 0;
+        for (int i = 1; i < PICTURES; ++i)
+            if (_pictures[i].frame < _pictures[next].frame) next = i;
+        if (_sampled < 0) _sampled = next;
         _latest = next;
         _pictures[_latest].frame = frame;
         _pictures[_latest].drawn = draw;

@@ -8,6 +8,7 @@
 
 #include "engine/render/GpuSlot.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/FramePacer.h"
 #include "engine/render/gl/RenderTarget.h"
 
 namespace engine {
@@ -26,28 +27,35 @@ public:
     // The framebuffer in the current context holding the latest picture, made now if needed;
     // null without a context or when it cannot be made (logged once by the GL layer).
     gl::RenderTarget* GpuTarget();
-    // What materials sample. While a picture is painted anew every frame this is the one of the
-    // frame before, when that one holds all of the part shown now: the GPU has long finished
-    // it, where sampling this frame's would wait for its pass. Otherwise the latest.
+    // What materials sample. While a picture is painted anew every frame this is the one of two
+    // frames before (else of the frame before) when that one holds all of the part shown now:
+    // the frame pacer has already waited for the GPU to finish it, where sampling a picture
+    // still being drawn makes the driver finish all queued work first (on Mesa, the whole frame
+    // in flight). Otherwise the latest.
     const gl::Texture* GpuTexture() override;
     // Starts the picture of `frame` for a camera that paints `area` (pixels: x, y, width,
-    // height) anew, of which the part `shown` is sampled this frame. It goes into a framebuffer
-    // that no frame in flight reads (three in turn); later cameras of the same frame draw into
-    // the same one. Returns the framebuffer (null as GpuTarget) and sets `draw` to the part to
-    // paint: `shown` widened by how far it moved since the frame before, so that the next frame
-    // most likely finds its part in this picture.
+    // height) anew, of which the part `shown` is sampled this frame. It goes into the oldest
+    // framebuffer (four in turn), which no frame in flight paints or samples; later cameras of
+    // the same frame draw into the same one. Returns the framebuffer (null as GpuTarget) and
+    // sets `draw` to the part to paint: `shown` widened by how far it moved since the frame
+    // before, once per frame of lag, so that the frames to come most likely find their part in
+    // this picture.
     gl::RenderTarget* BeginPicture(uint64_t frame, glm::ivec4 area, glm::ivec4 shown, glm::ivec4& draw);
 
     SERIALIZE_FIELDS(RenderTexture, Texture);
     void OnLoaded() override;
 
 private:
-    static constexpr int PICTURES = 3;
+    // Sampled pictures lag as many frames as the pacer keeps in flight; besides those, the one
+    // painted now and the one the frame in flight before samples.
+    static constexpr int SAMPLING_LAG = gl::FramePacer::FRAMES_IN_FLIGHT;
+    static constexpr int PICTURES = SAMPLING_LAG + 2;
     gl::RenderTarget* Target(int index);
 
     int _width = 256;
     int _height = 256;
     GpuSlot<gl::RenderTarget> _gpu[PICTURES]{GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
+                                             GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
                                              GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
                                              GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget}};
     struct Picture {

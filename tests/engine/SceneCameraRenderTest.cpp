@@ -168,10 +168,11 @@ TEST_F(SceneRenderCameras, RenderTextureGivesTheLatestPictureAndPartialCamerasKe
     }
 }
 
-// A picture painted anew every frame is sampled from the frame before while that one holds all
-// a lens shows (its pass is long done); a lens beyond that part, or a picture the frame before
-// did not paint, shows this frame's. The part painted follows the lens's last move ahead.
-TEST_F(SceneRenderCameras, LensesShowThePictureOfTheFrameBeforeWhileItHoldsWhatTheyShow) {
+// A picture painted anew every frame is sampled from two frames before (the pacer has waited
+// for that frame) while that one holds all a lens shows, else from the frame before; a lens
+// beyond both, or a picture the last two frames did not paint, shows this frame's. The part
+// painted follows the lens's last move ahead, once per frame of lag.
+TEST_F(SceneRenderCameras, LensesShowThePictureOfTwoFramesBeforeWhileItHoldsWhatTheyShow) {
     RenderTexture picture(SIZE, SIZE);
     Camera* xray = MakeCamera({0, 0, -5}, {0, 0, 0, 1}, "Xray");
     xray->cullingMask = 0;
@@ -191,12 +192,16 @@ TEST_F(SceneRenderCameras, LensesShowThePictureOfTheFrameBeforeWhileItHoldsWhatT
     };
     const Step steps[] = {
         {"a first picture: this frame's", -1.5f, true, RED, RED},
-        {"the frame before", -1.5f, true, GREEN, RED},
-        {"the lens moved beyond it: this frame's", -1.0f, true, YELLOW, YELLOW},
-        {"moved as far again: inside the part painted ahead", -0.5f, true, WHITE, YELLOW},
-        {"moved across the view: this frame's", 1.5f, true, GREEN, GREEN},
-        {"nothing painted: the latest", 1.5f, false, RED, GREEN},
-        {"painted again: not the one of two frames before", 1.5f, true, YELLOW, YELLOW},
+        {"none two frames old yet: the frame before", -1.5f, true, GREEN, RED},
+        {"two frames before", -1.5f, true, YELLOW, RED},
+        {"two frames before again", -1.5f, true, WHITE, GREEN},
+        {"the lens moved beyond both: this frame's", -1.0f, true, RED, RED},
+        {"moved as far again: the frame before, painted ahead", -0.5f, true, GREEN, RED},
+        {"and again: two frames before, painted two moves ahead", 0.0f, true, YELLOW, RED},
+        {"moved across the view: this frame's", 1.5f, true, WHITE, WHITE},
+        {"nothing painted: the latest", 1.5f, false, RED, WHITE},
+        {"nothing painted again: the latest", 1.5f, false, GREEN, WHITE},
+        {"painted after two frames without: this frame's", 1.5f, true, YELLOW, YELLOW},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
