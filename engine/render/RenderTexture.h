@@ -35,7 +35,7 @@ public:
     const gl::Texture* GpuTexture() override;
     // Starts the picture of `frame` for a camera that paints `area` (pixels: x, y, width,
     // height) anew, of which the part `shown` is sampled this frame. It goes into the oldest
-    // framebuffer (four in turn), which no frame in flight paints or samples; later cameras of
+    // framebuffer (five in turn), which no frame in flight paints or samples; later cameras of
     // the same frame draw into the same one. Returns the framebuffer (null as GpuTarget) and
     // sets `draw` to the part to paint: `shown` widened by how far it moved since the frame
     // before, once per frame of lag, so that the frames to come most likely find their part in
@@ -46,15 +46,18 @@ public:
     void OnLoaded() override;
 
 private:
-    // Sampled pictures lag as many frames as the pacer keeps in flight; besides those, the one
-    // painted now and the one the frame in flight before samples.
+    // Sampled pictures lag as many frames as the pacer keeps in flight. Besides those: the one
+    // painted now, the one the frame in flight samples, and one more, since Mesa (llvmpipe)
+    // still counts a picture as in use for a frame after the frame that sampled it is done
+    // (with one fewer, every fourth frame waited for all queued work).
     static constexpr int SAMPLING_LAG = gl::FramePacer::FRAMES_IN_FLIGHT;
-    static constexpr int PICTURES = SAMPLING_LAG + 2;
+    static constexpr int PICTURES = SAMPLING_LAG + 3;
     gl::RenderTarget* Target(int index);
 
     int _width = 256;
     int _height = 256;
     GpuSlot<gl::RenderTarget> _gpu[PICTURES]{GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
+                                             GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
                                              GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
                                              GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
                                              GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget}};
