@@ -87,7 +87,9 @@ TEST_F(CheatsTest, WinNowKillsTheAliensAndTheWinPopupPaysAsInPlay) {
     ASSERT_TRUE(RunUntil([&] { return Shown("WinPopup"); }, 60 * 15));
     EXPECT_EQ(LevelManger::I()->remainAliens, 0);
     for (const auto& ref : LevelController::characters)
-        if (auto* c = dynamic_cast<Character*>(ref.Get()); c && c->isEnemy) EXPECT_TRUE(c->isDead) << c->name();
+        if (auto* c = dynamic_cast<Character*>(ref.Get()); c && c->isEnemy) {
+            EXPECT_TRUE(c->isDead) << c->name();
+        }
 }
 
 TEST_F(CheatsTest, LoseNowOpensTheLosePopupAndAWinAfterItIsIgnored) {
