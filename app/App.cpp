@@ -29,6 +29,7 @@
 #include "game/ads/RewardedAdsStandIn.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/tools/XrayTestStage.h"
+#include "sdk/AdNetworkStandIn.h"
 #include "sdk/AnalyticsSink.h"
 #include "sdk/SdkConfig.h"
 #if XENOSCAN_DEVTOOLS
@@ -92,13 +93,7 @@ int RunApp(const Options& options) {
             return 2;
         }
     }
-    if (options.noAds) {
-        for (const char* network : {"admob", "max", "yandex"}) {
-            sdk::Json section = sdk::SdkConfig::Section(network);
-            section["fill"] = 0.0;
-            sdk::SdkConfig::SetOverrides(network, std::move(section));
-        }
-    }
+    if (options.noAds) sdk::ads::NoNetworkFills();
     VelmoraFoundation::AppInfo::Set(VelmoraFoundation::AppInfo::Identifier(), XENOSCAN_VERSION);
     sdk::AnalyticsSink::Open((dataDir / "analytics.jsonl").string());
 

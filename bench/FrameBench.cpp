@@ -65,6 +65,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/characters/Mannequin.h"
+#include "sdk/AdNetworkStandIn.h"
 #include "sdk/SdkConfig.h"
 
 using namespace engine;
@@ -401,7 +402,7 @@ void BM_HomeMenuFrame(benchmark::State& state) {
     Device::SetPlatform(platform);
     // No ad network fills: the app-open ad the start-up shows when one has loaded would cover
     // the menu for the whole run.
-    for (const char* network : {"admob", "max", "yandex"}) sdk::SdkConfig::SetOverrides(network, {{"fill", 0.0}});
+    sdk::ads::NoNetworkFills();
     {
         Engine engine;
         engine.BeginGraphics();

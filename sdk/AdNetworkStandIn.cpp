@@ -83,6 +83,14 @@ void ScriptLoads(std::string_view network, std::vector<LoadOutcome> outcomes) {
     Network(network).script.assign(outcomes.begin(), outcomes.end());
 }
 
+void NoNetworkFills() {
+    for (const char* network : {"admob", "max", "yandex"}) {
+        Json section = SdkConfig::Section(network);
+        section["fill"] = 0.0;
+        SdkConfig::SetOverrides(network, std::move(section));
+    }
+}
+
 void ResetForTests() {
     std::lock_guard lock(S().mutex);
     S().networks.clear();

@@ -33,6 +33,9 @@ LoadOutcome DecideLoad(std::string_view network);
 int LoadRequests(std::string_view network);
 
 void ScriptLoads(std::string_view network, std::vector<LoadOutcome> outcomes);
+// From now on no network fills (each keeps its other settings): no ad covers the game at a
+// moment of its own, as loads land in real time.
+void NoNetworkFills();
 void ResetForTests();
 
 }  // namespace sdk::ads

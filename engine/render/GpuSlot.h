@@ -1,6 +1,8 @@
 #pragma once
 // One GL-layer object (gl::Texture, gl::Mesh, gl::Shader, gl::RenderTarget) owned by a
 // component or asset of the scene renderer; see GpuContext.h for the rules.
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -75,5 +77,13 @@ private:
 
     std::unique_ptr<T> _object;
 };
+
+// N empty slots of one kind, for a member array (a slot is neither copied nor moved).
+template <class T, size_t N>
+std::array<GpuSlot<T>, N> GpuSlots(GpuKind kind) {
+    return [kind]<size_t... I>(std::index_sequence<I...>) {
+        return std::array<GpuSlot<T>, N>{((void)I, GpuSlot<T>{kind})...};
+    }(std::make_index_sequence<N>{});
+}
 
 }  // namespace engine

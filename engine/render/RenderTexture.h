@@ -56,11 +56,7 @@ private:
 
     int _width = 256;
     int _height = 256;
-    GpuSlot<gl::RenderTarget> _gpu[PICTURES]{GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
-                                             GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
-                                             GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
-                                             GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget},
-                                             GpuSlot<gl::RenderTarget>{GpuKind::RenderTarget}};
+    std::array<GpuSlot<gl::RenderTarget>, PICTURES> _gpu = GpuSlots<gl::RenderTarget, PICTURES>(GpuKind::RenderTarget);
     struct Picture {
         uint64_t frame = 0;    // that began it; 0 for none
         glm::ivec4 drawn{0};   // x, y, width, height

@@ -36,6 +36,7 @@
 #include "game/core/LevelManger.h"
 #include "game/core/PlayerEntryWayPoint.h"
 #include "game/ui/GameMenu.h"
+#include "sdk/AdNetworkStandIn.h"
 #include "sdk/SdkConfig.h"
 
 namespace gametest {
@@ -70,7 +71,7 @@ protected:
         VelmoraFoundation::FullscreenAdTracker::ResetForTests();
         // No ad network fills: a full-screen ad opens whenever its load lands, in real time, and
         // would cover the game at a moment no test chose. Ad tests script their networks.
-        for (const char* network : {"admob", "max", "yandex"}) sdk::SdkConfig::SetOverrides(network, {{"fill", 0.0}});
+        sdk::ads::NoNetworkFills();
     }
     ~GameTest() override {
         sdk::SdkConfig::Reset();
